@@ -1,0 +1,77 @@
+#include "Cli.h"
+
+#include "Command.h"
+#include "core/settings/AppVersion.h"
+
+#include <cstdio>
+
+namespace velmora::cli {
+
+void printOut(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, bytes.size(), stdout);
+    std::fflush(stdout);
+}
+
+void printErr(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, bytes.size(), stderr);
+    std::fflush(stderr);
+}
+
+namespace {
+
+const Command* findCommand(const QString& name) {
+    for (const Command& c : commands())
+        if (name == QLatin1String(c.name))
+            return &c;
+    return nullptr;
+}
+
+QString helpText() {
+    QString text = QStringLiteral(
+        "Velmora %1 — запуск и обслуживание информационных баз 1С:Предприятия 8.\n\n"
+        "Использование:\n"
+        "  velmora [-Edit | -NoEdit] [-NoLog]   открыть окно программы\n"
+        "  velmora <команда> [параметры]        выполнить команду без окна\n\n"
+        "Ключи окна:\n"
+        "  -Edit     разрешить изменение настроек\n"
+        "  -NoEdit   запретить изменение настроек\n"
+        "  -NoLog    не вести журнал событий\n\n"
+        "Команды:\n")
+                       .arg(settings::GetAppVersion());
+    for (const Command& c : commands())
+        text += QStringLiteral("  velmora %1 %2\n      %3\n")
+                    .arg(QString::fromUtf8(c.name), QString::fromUtf8(c.usage),
+                         QString::fromUtf8(c.summary));
+    text += QStringLiteral("  velmora --help       эта справка\n"
+                           "  velmora --version    версия программы\n");
+    return text;
+}
+
+} // namespace
+
+bool isCommandLine(const QStringList& arguments) {
+    if (arguments.isEmpty())
+        return false;
+    const QString& first = arguments.first();
+    return first == "--help" || first == "-h" || first == "--version" || findCommand(first);
+}
+
+int run(const QStringList& arguments) {
+    const QString first = arguments.value(0);
+    if (first == "--help" || first == "-h") {
+        printOut(helpText());
+        return 0;
+    }
+    if (first == "--version") {
+        printOut(settings::GetAppVersion() + '\n');
+        return 0;
+    }
+    if (const Command* c = findCommand(first))
+        return c->run(arguments.mid(1));
+    printErr(QStringLiteral("Неизвестная команда: %1\nСправка: velmora --help\n").arg(first));
+    return 2;
+}
+
+} // namespace velmora::cli

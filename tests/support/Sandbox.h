@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+#include <map>
+
+namespace velmora::test {
+
+// A throw-away user environment: HOME, the XDG folders and the platform root all point into a
+// fresh temporary folder for the lifetime of the object, and are restored afterwards. Nothing a
+// test does may reach the real home folder or /opt.
+class Sandbox {
+public:
+    Sandbox();
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    QString root() const;          // the temporary folder itself
+    QString home() const;          // $HOME
+    QString configHome() const;    // $XDG_CONFIG_HOME
+    QString dataHome() const;      // $XDG_DATA_HOME
+    QString runtimeDir() const;    // $XDG_RUNTIME_DIR (mode 0700)
+    QString platformRoot() const;  // $VELMORA_PLATFORM_ROOT
+    QString settingsFolder() const; // $XDG_CONFIG_HOME/1CVelmora/ (with trailing slash)
+
+    // Path below the sandbox root; "~/" at the start means below $HOME.
+    QString path(const QString& relative) const;
+    // Writes bytes to a file below the sandbox root, creating parent folders.
+    QString writeFile(const QString& relative, const QByteArray& bytes) const;
+    QByteArray readFile(const QString& relative) const;
+    QString makeDir(const QString& relative) const;
+
+private:
+    void setEnv(const char* name, const QString& value);
+
+    QTemporaryDir dir_;
+    std::map<QByteArray, std::pair<bool, QByteArray>> saved_;
+};
+
+} // namespace velmora::test
