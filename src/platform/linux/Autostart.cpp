@@ -1,0 +1,103 @@
+#include "platform/Autostart.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace velmora::platform::autostart {
+
+namespace {
+
+const QString kEntryName = QStringLiteral("VelmoraAutorun.desktop");
+
+// Entries of our name in the folder, whatever their case.
+QStringList matchingEntries() {
+    QStringList found;
+    const QDir dir(folder());
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name.compare(kEntryName, Qt::CaseInsensitive) == 0)
+            found << dir.filePath(name);
+    return found;
+}
+
+// One argument of an Exec line: quoted, with the reserved characters escaped inside the quotes,
+// then the escapes of a desktop-entry string value on top.
+QString quotedExecArgument(const QString& argument) {
+    QString inner;
+    for (const QChar c : argument) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            inner += '\\';
+        inner += c;
+    }
+    QString value = '"' + inner + '"';
+    value.replace('\\', QStringLiteral("\\\\"));
+    value.replace('%', QStringLiteral("%%"));
+    return value;
+}
+
+} // namespace
+
+QString folder() {
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return QDir::cleanPath(base + QStringLiteral("/autostart"));
+}
+
+QString entryPath() {
+    return folder() + '/' + kEntryName;
+}
+
+bool exists() {
+    return !matchingEntries().isEmpty();
+}
+
+QByteArray entryText(const QString& executable) {
+    QString text = QStringLiteral("[Desktop Entry]\n"
+                                  "Type=Application\n"
+                                  "Name=Velmora\n"
+                                  "Comment=Запуск Velmora вместе с сеансом пользователя\n");
+    text += QStringLiteral("Exec=") + quotedExecArgument(executable) + '\n';
+    text += QStringLiteral("Terminal=false\n"
+                           "X-GNOME-Autostart-enabled=true\n");
+    return text.toUtf8();
+}
+
+bool create(const QString& executable, QString* error) {
+    // A fresh session often has no autostart folder yet; desktops create it on first use too.
+    if (!QDir().mkpath(folder())) {
+        if (error)
+            *error = QStringLiteral("Не удалось создать каталог автозапуска: ") + folder();
+        return false;
+    }
+    QSaveFile file(entryPath());
+    if (file.open(QIODevice::WriteOnly) && file.write(entryText(executable)) >= 0 && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+bool remove(QString* error) {
+    for (const QString& path : matchingEntries()) {
+        QFile file(path);
+        if (!file.remove()) {
+            if (error)
+                *error = file.errorString();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool sync(bool wanted, const QString& executable, QString* error) {
+    const bool present = exists();
+    if (wanted && !present)
+        return create(executable, error);
+    if (!wanted && present)
+        return remove(error);
+    return true;
+}
+
+} // namespace velmora::platform::autostart
