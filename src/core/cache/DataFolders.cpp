@@ -1,0 +1,96 @@
+#include "DataFolders.h"
+
+#include "core/cache/CacheNames.h"
+#include "core/catalogue/Generation.h"
+#include "core/text/TextDecoding.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace velmora::cache {
+
+namespace {
+
+QString withSlash(const QString& folder) {
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+QString dataBase() {
+    return QDir::homePath() + QStringLiteral("/.1cv8/");
+}
+
+// Configuration files of the platform are small; a runaway file is cut short.
+QByteArray readHead(const QString& fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.read(1024 * 1024) : QByteArray();
+}
+
+// The value of the last "location=" line of location.cfg, each line cut to 80 characters.
+QString locationFromConfig(const QString& cfg) {
+    QString value;
+    for (const QString& raw : text::splitLines(text::decodeUtf8(readHead(cfg)))) {
+        const QString line = raw.left(80).trimmed();
+        const qsizetype at = line.indexOf(QLatin1String("location="));
+        if (at >= 0)
+            value = line.mid(at + 9);
+    }
+    return value;
+}
+
+} // namespace
+
+QString GetV8UserDataFolder(int v8Version, int /*typeCache*/) {
+    const QString base = dataBase();
+    switch (catalogue::NormalizeGeneration(v8Version)) {
+    case 82:
+        return base + QStringLiteral("1C/1cv82/");
+    case 81:
+        return base + QStringLiteral("1C/1cv81/");
+    default:
+        break;
+    }
+    const QString folder = base + QStringLiteral("1C/1cv8/");
+    const QString cfg = folder + QStringLiteral("location.cfg");
+    if (QFileInfo(folder).isDir() && QFileInfo(cfg).isFile()) {
+        const QString value = locationFromConfig(cfg);
+        if (!value.trimmed().isEmpty())
+            return withSlash(value);
+    }
+    // A missing folder, or a location.cfg without a location: the platform's own default.
+    return folder;
+}
+
+QString GetTemplatesFolder(int v8Version) {
+    if (v8Version < 82)
+        return PlatformRoot() + QStringLiteral("/1cv81/tmplts");
+    const QString cfg = QDir::homePath() + QStringLiteral("/.1C/1cestart/1cestart.cfg");
+    if (!QFileInfo(cfg).isFile())
+        return {};
+    QString value;
+    for (const QString& raw : text::splitLines(text::decodeByBom(readHead(cfg)))) {
+        const QString line = raw.trimmed();
+        static const QLatin1String key("ConfigurationTemplatesLocation=");
+        const qsizetype at = line.indexOf(key);
+        if (at >= 0) {
+            value = line.mid(at + key.size());
+            break;
+        }
+    }
+    if (value.isEmpty())
+        value = dataBase() + QStringLiteral("1C/1cv82/tmplts");
+    return QFileInfo(value).isDir() ? value : QString();
+}
+
+QString GetCacheFolder(int v8Version, int typeCache, const QString& id) {
+    if (!IsPlainCacheName(id))
+        return {};
+    return GetV8UserDataFolder(v8Version, typeCache) + id;
+}
+
+QString PlatformRoot() {
+    const QString root = qEnvironmentVariable("VELMORA_PLATFORM_ROOT");
+    return root.isEmpty() ? QStringLiteral("/opt") : root;
+}
+
+} // namespace velmora::cache

@@ -1,0 +1,127 @@
+#include "ListFileReader.h"
+
+#include "core/text/TextDecoding.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace velmora::catalogue {
+
+QString ListEntry::name() const {
+    const QString trimmed = header.trimmed();
+    return trimmed.size() >= 2 ? trimmed.mid(1, trimmed.size() - 2) : QString();
+}
+
+namespace {
+
+// The slots that collect the lines of the current section. A stored line is never empty, so an
+// empty slot means that the section had no such line.
+struct Slots {
+    QStringView connect, id, folder, version, additional;
+    void clearValues() { connect = id = folder = version = {}; }
+};
+
+// Everything after the first "=" of the trimmed line, or the whole trimmed line.
+QString slotValue(QStringView line) {
+    const QStringView trimmed = line.trimmed();
+    const qsizetype eq = trimmed.indexOf(QLatin1Char('='));
+    return (eq < 0 ? trimmed : trimmed.sliced(eq + 1)).toString();
+}
+
+void finishSection(StagingTable& table, const Slots& s) {
+    if (table.empty() || s.id.isEmpty())
+        return;
+    ListEntry& row = table.back();
+    row.hasValues = true;
+    row.connect = slotValue(s.connect);
+    row.id = slotValue(s.id);
+    row.folder = slotValue(s.folder);
+    row.version = slotValue(s.version);
+}
+
+void takeLine(StagingTable& table, Slots& s, QStringView line) {
+    if (line.startsWith(QLatin1Char('['))) {
+        finishSection(table, s);
+        s.clearValues();
+        table.emplace_back().header = line.toString();
+        return;
+    }
+    if (table.empty())
+        return; // lines before the first section
+    if (line.startsWith(QLatin1String("Connec")))
+        s.connect = line;
+    else if (line.startsWith(QLatin1String("Folder")))
+        s.folder = line;
+    else if (line.startsWith(QLatin1String("Versio")))
+        s.version = line;
+    else if (line.startsWith(QLatin1String("Additi")))
+        s.additional = line;
+    else if (line.startsWith(QLatin1String("ID")))
+        s.id = line;
+}
+
+} // namespace
+
+StagingTable ParseListText(const QString& text) {
+    StagingTable table;
+    Slots s;
+    const QStringView all(text);
+    const qsizetype n = all.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = all[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        takeLine(table, s, all.sliced(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < n && all[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        takeLine(table, s, all.sliced(start));
+    finishSection(table, s);
+    return table;
+}
+
+ListReadResult ReadListFile(const QString& fileName) {
+    ListReadResult result;
+    const QFileInfo info(fileName);
+    if (fileName.isEmpty() || !info.exists())
+        return result;
+    result.exists = true;
+    if (info.isDir()) {
+        result.error = QStringLiteral("Файл списка баз %1 является каталогом.").arg(fileName);
+        return result;
+    }
+    if (!info.isFile()) {
+        result.error =
+            QStringLiteral("Файл списка баз %1 не является обычным файлом.").arg(fileName);
+        return result;
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("Не удалось прочитать файл списка баз %1: %2")
+                           .arg(fileName, file.errorString());
+        return result;
+    }
+    const QByteArray bytes = file.read(kMaxListFileSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        result.error = QStringLiteral("Не удалось прочитать файл списка баз %1: %2")
+                           .arg(fileName, file.errorString());
+        return result;
+    }
+    if (bytes.size() > kMaxListFileSize) {
+        result.error = QStringLiteral("Файл списка баз %1 слишком велик (больше %2 МБ).")
+                           .arg(fileName)
+                           .arg(kMaxListFileSize / (1024 * 1024));
+        return result;
+    }
+    result.entries = ParseListText(text::decodeUtf8(bytes));
+    return result;
+}
+
+bool BelongsToGeneration(const QString& version, const QString& generationText) {
+    return version.trimmed().isEmpty() || QStringView(version).left(3) == generationText;
+}
+
+} // namespace velmora::catalogue

@@ -1,0 +1,280 @@
+#include "TreeFill.h"
+
+#include "core/cache/CacheNames.h"
+#include "core/cache/DataFolders.h"
+#include "core/cache/Locks.h"
+#include "core/cache/OrphanCaches.h"
+#include "core/cache/Sizes.h"
+#include "core/catalogue/Generation.h"
+#include "core/catalogue/InfobaseFolder.h"
+#include "core/catalogue/InfobaseSettingsIndex.h"
+#include "core/catalogue/LastRunDate.h"
+#include "core/catalogue/ListFileReader.h"
+
+#include <QCollator>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace velmora::catalogue {
+
+namespace {
+
+// Groups below the list root are filled down to this level; deeper groups stay empty.
+constexpr int kMaxGroupLevel = 7;
+// A list whose groups repeat can multiply its nodes; past this the fill gives up.
+constexpr int kMaxNodes = 500000;
+
+class Filler {
+public:
+    Filler(const FillOptions& options, FillResult& result)
+        : options_(options)
+        , result_(result)
+        , generation_(result.generation)
+        , dataFolder_(cache::GetV8UserDataFolder(generation_, cache::kRoamingCache)) {}
+
+    void run();
+
+private:
+    TreeNode* addEntry(TreeNode* parent, const ListEntry& row);
+    TMyRec buildRecord(const ListEntry& row) const;
+    void fillGroups(TreeNode* listRoot);
+    void statusPass(TreeNode& node);
+    void markInfobase(TreeNode& node);
+    void addRemovedConfigurations();
+    void sortChildren(TreeNode& node);
+    void collectPending(TreeNode& node, bool underRemoved);
+
+    const FillOptions& options_;
+    FillResult& result_;
+    const int generation_;
+    const QString dataFolder_;
+    InfobaseSettingsIndex settings_;
+    StagingTable table_;
+    QHash<QString, std::vector<int>> rowsByFolder_;
+    QSet<QString> knownIds_;
+    QSet<QString> reportedIds_;
+    int nodes_ = 0;
+    QCollator collator_;
+};
+
+TMyRec Filler::buildRecord(const ListEntry& row) const {
+    TMyRec rec;
+    rec.DBFolder = row.folder;
+    rec.DBID = row.id;
+    rec.CONNECT = row.connect;
+    rec.VERSION = row.version;
+    rec.BASESIZE = IsFileConnection(row.connect) ? cache::GetInfobaseFileSize(row.connect) : -1;
+    if (row.isGroup())
+        return rec;
+    if (IsFileConnection(row.connect))
+        rec.LASTDATE = GetFileDate(GetInfobaseFolder(row.connect) + QStringLiteral("/1Cv8.1CD"));
+    const QDateTime stamp = ParseLastRunDate(settings_.lastRunDate(row.id));
+    if (stamp.isValid())
+        rec.LASTDATE = stamp;
+    return rec;
+}
+
+TreeNode* Filler::addEntry(TreeNode* parent, const ListEntry& row) {
+    if (++nodes_ > kMaxNodes)
+        throw std::length_error("too many nodes");
+    TreeNode* node = parent->addChild(row.name(), row.isGroup() ? PictureGroup : PictureInfobase);
+    node->record = buildRecord(row);
+    return node;
+}
+
+void Filler::fillGroups(TreeNode* listRoot) {
+    // Groups of one level with their paths ("A", "A/B", ...), in tree order.
+    std::vector<std::pair<TreeNode*, QString>> level;
+    auto addMembers = [&](TreeNode* parent, const QString& folder,
+                          std::vector<std::pair<TreeNode*, QString>>* groups,
+                          const QString& parentPath) {
+        const auto it = rowsByFolder_.constFind(folder);
+        if (it == rowsByFolder_.constEnd())
+            return;
+        for (int index : *it) {
+            TreeNode* node = addEntry(parent, table_[index]);
+            if (groups && node->picture == PictureGroup)
+                groups->emplace_back(node, parentPath.isEmpty()
+                                               ? node->caption
+                                               : parentPath + QLatin1Char('/') + node->caption);
+        }
+    };
+    addMembers(listRoot, QStringLiteral("/"), &level, QString());
+    for (int depth = 1; depth <= kMaxGroupLevel && !level.empty(); ++depth) {
+        std::vector<std::pair<TreeNode*, QString>> next;
+        for (const auto& [node, path] : level)
+            addMembers(node, QLatin1Char('/') + path, depth < kMaxGroupLevel ? &next : nullptr,
+                       path);
+        level = std::move(next);
+    }
+}
+
+void Filler::markInfobase(TreeNode& node) {
+    TMyRec& rec = *node.record;
+    ++result_.count;
+    if (knownIds_.contains(rec.DBID) && !reportedIds_.contains(rec.DBID)) {
+        reportedIds_.insert(rec.DBID);
+        result_.warnings
+            << QStringLiteral("ID %1 встречается в списке баз несколько раз.").arg(rec.DBID);
+    }
+    knownIds_.insert(rec.DBID);
+    if (cache::HasLockFile(rec.DBID, generation_))
+        node.picture = PictureInUse;
+    else if (IsFileConnection(rec.CONNECT))
+        node.picture = cache::FolderExists(GetInfobaseFolder(rec.CONNECT)) ? PictureInfobase
+                                                                           : PictureFolderMissing;
+    const QString version = settings_.version(rec.DBID);
+    if (!version.trimmed().isEmpty())
+        node.caption += QStringLiteral(" [") + version + QLatin1Char(']');
+}
+
+void Filler::statusPass(TreeNode& node) {
+    for (std::size_t i = node.children.size(); i-- > 0;) {
+        TreeNode& child = *node.children[i];
+        statusPass(child);
+        if (child.picture == PictureGroup && child.children.empty())
+            node.removeChild(i);
+        else if (child.picture != PictureGroup && child.picture != PictureFavorites && child.record)
+            markInfobase(child);
+    }
+}
+
+void Filler::addRemovedConfigurations() {
+    const QStringList orphans = cache::GetOrphanCacheFolders(dataFolder_, knownIds_);
+    if (orphans.isEmpty())
+        return;
+    TreeNode* group =
+        result_.tree.root().addChild(QString::fromUtf8(kRemovedCaption), PictureRemovedGroup);
+    group->bold = true;
+    TMyRec groupRec;
+    groupRec.DBID = QString::fromUtf8(kRemovedGroupId);
+    groupRec.CONNECT = QString::fromUtf8(kRemovedGroupConnect);
+    groupRec.VERSION = QStringLiteral("x.x");
+    group->record = groupRec;
+    for (const QString& name : orphans) {
+        TreeNode* node = group->addChild(name, PictureInfobase);
+        TMyRec rec;
+        rec.DBID = name;
+        rec.CONNECT = QString::fromUtf8(kRemovedConfigConnect);
+        rec.VERSION = QStringLiteral("x.x");
+        node->record = rec;
+    }
+}
+
+void Filler::sortChildren(TreeNode& node) {
+    std::stable_sort(node.children.begin(), node.children.end(), [&](const auto& a, const auto& b) {
+        return collator_.compare(a->caption, b->caption) < 0;
+    });
+    for (auto& child : node.children)
+        sortChildren(*child);
+}
+
+void Filler::collectPending(TreeNode& node, bool underRemoved) {
+    for (auto& child : node.children) {
+        const bool removedGroup = child->picture == PictureRemovedGroup && child->record &&
+                                  child->record->CONNECT == QLatin1String(kRemovedGroupConnect);
+        if (child->record && !child->record->isGroup() && !removedGroup) {
+            // Orphan names come from the data folder itself; list IDs only when they are plain.
+            const QString& id = child->record->DBID;
+            const QString folder =
+                underRemoved ? dataFolder_ + id
+                             : cache::GetCacheFolder(generation_, cache::kRoamingCache, id);
+            if (!folder.isEmpty())
+                result_.pendingSizes.push_back({child.get(), folder});
+            else if (!id.isEmpty())
+                result_.warnings << QStringLiteral("ID %1 не может быть именем каталога кэша; "
+                                                   "размер кэша не определяется.")
+                                        .arg(id);
+        }
+        collectPending(*child, underRemoved || removedGroup);
+    }
+}
+
+void Filler::run() {
+    TreeNode& root = result_.tree.root();
+    TreeNode* favorites = root.addChild(QString::fromUtf8(kFavoritesCaption), PictureFavorites);
+    favorites->bold = true;
+    TreeNode* listRoot = root.addChild(ListRootCaption(generation_), PictureGroup);
+
+    ListReadResult read = ReadListFile(options_.listFile);
+    result_.listFileFound = read.exists;
+    if (!read.exists)
+        return;
+    if (!read.error.isEmpty()) {
+        result_.error = read.error;
+        return;
+    }
+    table_ = std::move(read.entries);
+    settings_ = InfobaseSettingsIndex(options_.infobaseSettingsFile);
+    // Rows without values (sections without an ID line) have no Folder and are never shown.
+    const QString versionText = GenerationVersionText(generation_);
+    for (int i = 0; i < static_cast<int>(table_.size()); ++i)
+        if (table_[i].hasValues && BelongsToGeneration(table_[i].version, versionText))
+            rowsByFolder_[table_[i].folder].push_back(i);
+
+    try {
+        fillGroups(listRoot);
+    } catch (const std::length_error&) {
+        listRoot->children.clear();
+        result_.error = QStringLiteral("Список баз %1 содержит слишком много узлов (больше %2): "
+                                       "проверьте повторяющиеся группы.")
+                            .arg(options_.listFile)
+                            .arg(kMaxNodes);
+        return;
+    }
+    statusPass(root);
+    if (options_.showDelConfigs)
+        addRemovedConfigurations();
+    sortChildren(root);
+    collectPending(root, false);
+    result_.tabCaption = CountedTabCaption(generation_, result_.count);
+}
+
+} // namespace
+
+FillResult TreeFill(const FillOptions& options) {
+    FillResult result;
+    result.generation = NormalizeGeneration(options.generation);
+    result.listFile = options.listFile;
+    Filler(options, result).run();
+    if (options.measureCacheSizes)
+        MeasurePendingSizes(result);
+    return result;
+}
+
+FillOptions MakeFillOptions(int generation, const CatalogueSettings& settings) {
+    FillOptions options;
+    options.generation = NormalizeGeneration(generation);
+    options.listFile = SetV8iFileNames(settings.lists).forGeneration(generation);
+    options.infobaseSettingsFile = CatalogueSettingsFile(options.generation);
+    options.showDelConfigs = settings.showDelConfigs;
+    return options;
+}
+
+FillResult FillGeneration(int generation, bool measureCacheSizes) {
+    FillOptions options = MakeFillOptions(generation, ReadCatalogueSettings());
+    options.measureCacheSizes = measureCacheSizes;
+    return TreeFill(options);
+}
+
+bool MeasureCacheSize(const CacheSizeRequest& request, qint64& size) {
+    size = 0;
+    return cache::GetFolderSize(request.folder, size);
+}
+
+void MeasurePendingSizes(FillResult& result) {
+    for (const CacheSizeRequest& request : result.pendingSizes) {
+        qint64 size = 0;
+        if (!MeasureCacheSize(request, size))
+            result.warnings << QStringLiteral("Каталог кэша %1 прочитан не полностью: "
+                                              "размер неполный.")
+                                   .arg(request.folder);
+        request.node->record->CASHESIZE = size;
+    }
+    result.pendingSizes.clear();
+}
+
+} // namespace velmora::catalogue

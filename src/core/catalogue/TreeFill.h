@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/catalogue/CatalogueSettings.h"
+#include "core/catalogue/DataTree.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace velmora::catalogue {
+
+// Captions of the special top-level nodes.
+inline constexpr char kFavoritesCaption[] = "[Избранное]";
+inline constexpr char kRemovedCaption[] = "[Удаленные конфигурации]";
+inline constexpr char kRemovedGroupId[] = "0-0-0-0-0";
+inline constexpr char kRemovedGroupConnect[] = "removed";
+inline constexpr char kRemovedConfigConnect[] = "Конфигурация была удалена";
+
+struct FillOptions {
+    int generation = 83;           // 81, 82 or 83 (anything else counts as 83)
+    QString listFile;              // the generation's list file (SetV8iFileNames)
+    QString infobaseSettingsFile;  // the generation's "ibases8x.ini"
+    bool showDelConfigs = false;   // add the removed-configurations group
+    bool measureCacheSizes = true; // false: CASHESIZE stays 0, see FillResult::pendingSizes
+};
+
+// A cache folder whose size belongs in a node's CASHESIZE.
+struct CacheSizeRequest {
+    TreeNode* node = nullptr;
+    QString folder;
+};
+
+struct FillResult {
+    int generation = 83;
+    QString listFile;
+    DataTree tree;
+    bool listFileFound = false;
+    int count = 0;        // infobases below the list root
+    QString tabCaption;   // "1C:v8.3 (N)"; empty when the caption stays as it was
+    QString error;        // not empty: the fill failed; the tree holds what it left
+    QStringList warnings; // things the user may want to know (unreadable caches, ...)
+    // Cache folders not measured yet (all of them when measureCacheSizes was false).
+    std::vector<CacheSizeRequest> pendingSizes;
+};
+
+// Builds a generation's tree from its list file: favorites group (empty here), list root with
+// the list's groups to depth 7, siblings sorted by caption in the user's locale, status
+// pictures, version suffixes, the count and, when asked, the removed configurations.
+FillResult TreeFill(const FillOptions& options);
+
+// Options for a generation from the program settings (default.ini) and the standard places.
+FillOptions MakeFillOptions(int generation, const CatalogueSettings& settings);
+// Fills a generation's tree the way the window does, reading the program settings.
+FillResult FillGeneration(int generation, bool measureCacheSizes = true);
+
+// Measures one pending cache folder; false when part of it could not be read.
+bool MeasureCacheSize(const CacheSizeRequest& request, qint64& size);
+// Measures every pending cache folder and stores the sizes in the records.
+void MeasurePendingSizes(FillResult& result);
+
+} // namespace velmora::catalogue

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+namespace velmora::platform {
+
+struct FolderTreeSize {
+    qint64 bytes = 0;     // sizes of all regular files below the folder
+    bool exists = false;  // the folder exists (and is a folder)
+    bool complete = true; // every subfolder could be read
+};
+
+// Adds up the sizes of every file below a folder by walking directory entries with fstatat.
+// Symbolic links inside the folder are neither followed nor counted; the folder itself may be
+// reached through one.
+FolderTreeSize measureFolderTree(const QString& folder);
+
+// Names of the folders directly inside a folder, in directory order; symbolic links are left
+// out. Empty when the folder cannot be read.
+QStringList listSubfolders(const QString& folder);
+
+// True when the file is held by a running process: another process has it open, or holds a
+// lock on it. On Linux a file in use can be deleted, so the lock marker of a running program
+// must be tested this way before it is taken for stale.
+bool isFileInUse(const QString& fileName);
+
+} // namespace velmora::platform

@@ -1,0 +1,181 @@
+#include "platform/FileTree.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velmora::platform {
+
+namespace {
+
+// Nesting deeper than this is not walked (and the result marked incomplete), so a pathological
+// folder cannot exhaust the file descriptors.
+constexpr int kMaxDepth = 256;
+
+bool isDotEntry(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Walks the open folder dirFd (taken over and closed here).
+void walk(int dirFd, int depth, FolderTreeSize& total) {
+    DIR* dir = fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        total.complete = false;
+        return;
+    }
+    while (dirent* entry = readdir(dir)) {
+        if (isDotEntry(entry->d_name))
+            continue;
+        unsigned char type = entry->d_type;
+        struct stat st;
+        if (type != DT_DIR) {
+            if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                total.complete = false;
+                continue;
+            }
+            if (S_ISREG(st.st_mode)) {
+                total.bytes += st.st_size;
+                continue;
+            }
+            if (!S_ISDIR(st.st_mode))
+                continue; // links, devices, sockets: no file content of their own
+        }
+        if (depth >= kMaxDepth) {
+            total.complete = false;
+            continue;
+        }
+        const int child =
+            openat(dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (child < 0) {
+            total.complete = false;
+            continue;
+        }
+        walk(child, depth + 1, total);
+    }
+    closedir(dir);
+}
+
+} // namespace
+
+FolderTreeSize measureFolderTree(const QString& folder) {
+    FolderTreeSize total;
+    if (folder.isEmpty())
+        return total;
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        // A folder that exists but refuses to be opened counts as existing and unreadable.
+        struct stat st;
+        if (::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            total.exists = true;
+            total.complete = false;
+        }
+        return total;
+    }
+    total.exists = true;
+    walk(fd, 0, total);
+    return total;
+}
+
+QStringList listSubfolders(const QString& folder) {
+    QStringList names;
+    if (folder.isEmpty())
+        return names;
+    DIR* dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (dirent* entry = readdir(dir)) {
+        if (isDotEntry(entry->d_name))
+            continue;
+        bool isDir = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat st;
+            isDir = fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    S_ISDIR(st.st_mode);
+        }
+        if (isDir)
+            names << QFile::decodeName(entry->d_name);
+    }
+    closedir(dir);
+    return names;
+}
+
+namespace {
+
+bool isLockedByOthers(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    bool locked = false;
+    // A POSIX record lock of another process.
+    struct flock probe;
+    std::memset(&probe, 0, sizeof probe);
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    if (fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK)
+        locked = true;
+    // A whole-file lock.
+    if (!locked) {
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+            locked = errno == EWOULDBLOCK;
+        else
+            flock(fd, LOCK_UN);
+    }
+    ::close(fd);
+    return locked;
+}
+
+// Looks through the open files of the processes this user may inspect.
+bool isOpenByAnyProcess(const struct stat& target) {
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return false;
+    const pid_t self = getpid();
+    bool found = false;
+    while (!found) {
+        dirent* p = readdir(proc);
+        if (!p)
+            break;
+        char* end = nullptr;
+        const long pid = std::strtol(p->d_name, &end, 10);
+        if (!end || *end != '\0' || pid <= 0 || pid == self)
+            continue;
+        const QByteArray fdPath = QByteArray("/proc/") + p->d_name + "/fd";
+        DIR* fds = opendir(fdPath.constData());
+        if (!fds)
+            continue;
+        while (dirent* f = readdir(fds)) {
+            if (isDotEntry(f->d_name))
+                continue;
+            struct stat st;
+            if (fstatat(dirfd(fds), f->d_name, &st, 0) == 0 && st.st_dev == target.st_dev &&
+                st.st_ino == target.st_ino) {
+                found = true;
+                break;
+            }
+        }
+        closedir(fds);
+    }
+    closedir(proc);
+    return found;
+}
+
+} // namespace
+
+bool isFileInUse(const QString& fileName) {
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat st;
+    if (fileName.isEmpty() || ::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return isLockedByOthers(path) || isOpenByAnyProcess(st);
+}
+
+} // namespace velmora::platform
