@@ -1,8 +1,24 @@
 #include "cli/Cli.h"
+#include "gui/Application.h"
+#include "gui/Styles.h"
+#include "gui/TFormMain.h"
+#include "platform/SingleInstance.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+// Without a display the window cannot open; Qt would abort with a long message instead.
+bool displayAvailable() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QStringList arguments;
@@ -14,6 +30,27 @@ int main(int argc, char** argv) {
         return velmora::cli::run(arguments);
     }
 
-    QApplication app(argc, argv);
-    return 0;
+    if (!displayAvailable()) {
+        std::fputs("Velmora: нет графического дисплея (не заданы DISPLAY и WAYLAND_DISPLAY), окно "
+                   "открыть нельзя; работа из командной строки: velmora --help\n",
+                   stderr);
+        return 2;
+    }
+
+    velmora::gui::Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    // The window ends the program itself when it really closes; a window hidden in the tray or a
+    // notice left open must not decide that.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    velmora::platform::SingleInstance instance(QStringLiteral("Proj"));
+    if (instance.start() == velmora::platform::SingleInstance::Role::Second)
+        return 0;
+
+    velmora::gui::applyStyle(QStringLiteral("Silver"));
+    velmora::gui::TFormMain form(arguments);
+    QObject::connect(&instance, &velmora::platform::SingleInstance::activationRequested, &form,
+                     &velmora::gui::TFormMain::bringToFront);
+    form.show();
+    return app.exec();
 }

@@ -11,6 +11,8 @@ public:
     virtual ~MessageSink() = default;
     // A plain message box with an OK button.
     virtual void showMessage(const QString& text) = 0;
+    // The error box of a failure nobody handled (error icon, OK button).
+    virtual void showError(const QString& text) { showMessage(text); }
     // A yes/no question; true for yes.
     virtual bool askQuestion(const QString& text) = 0;
 };

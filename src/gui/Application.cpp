@@ -1,0 +1,28 @@
+#include "Application.h"
+
+#include "core/MessageSink.h"
+#include "core/diag/CrashFile.h"
+#include "core/diag/Failure.h"
+
+namespace velmora::gui {
+
+Application::Application(int& argc, char** argv)
+    : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ApplicationEvents1Exception(diag::messageOf(error));
+    } catch (...) {
+        ApplicationEvents1Exception(QStringLiteral("Неизвестная ошибка"));
+    }
+    return false;
+}
+
+void Application::ApplicationEvents1Exception(const QString& message) {
+    diag::AppendCrashLine(message);
+    messages().showError(message);
+}
+
+} // namespace velmora::gui

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/MessageSink.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace velmora::gui {
+
+// Messages of the core as message boxes over the owner window. Plain messages and error boxes do
+// not block: they stay open beside the window while the program goes on (a notice must never stop
+// the end of the session). Questions wait for the answer. Every message is also written to stderr,
+// where a user who started the program from a terminal sees it.
+class MessageBoxSink final : public MessageSink {
+public:
+    explicit MessageBoxSink(QWidget* owner = nullptr);
+
+    void showMessage(const QString& text) override;
+    void showError(const QString& text) override;
+    bool askQuestion(const QString& text) override;
+
+private:
+    QWidget* visibleOwner() const;
+
+    QPointer<QWidget> owner_;
+};
+
+} // namespace velmora::gui

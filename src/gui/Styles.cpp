@@ -1,0 +1,9 @@
+#include "Styles.h"
+
+namespace velmora::gui {
+
+void applyStyle(const QString& styleName) {
+    Q_UNUSED(styleName);
+}
+
+} // namespace velmora::gui

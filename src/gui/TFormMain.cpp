@@ -1,0 +1,236 @@
+#include "TFormMain.h"
+
+#include "MessageBoxSink.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velmora::gui {
+
+namespace {
+
+// Index of a generation's tab, or -1.
+int tabOf(int v8Version) {
+    switch (v8Version) {
+    case 83:
+        return TFormMain::Tab83;
+    case 82:
+        return TFormMain::Tab82;
+    case 81:
+        return TFormMain::Tab81;
+    default:
+        return -1;
+    }
+}
+
+QPushButton* barButton(const QString& name, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+} // namespace
+
+TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
+    : QMainWindow(parent)
+    , sink_(std::make_unique<MessageBoxSink>(this)) {
+    setObjectName(QStringLiteral("TFormMain"));
+    setMessageSink(sink_.get());
+    buildFrame();
+    setupEndOfSession();
+    FormCreate(arguments);
+}
+
+TFormMain::~TFormMain() {
+    FormDestroy();
+    setMessageSink(nullptr);
+}
+
+void TFormMain::buildFrame() {
+    setWindowTitle(QStringLiteral("Velmora"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    resize(686, 600);
+    setMinimumSize(574, 588);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    pageControl2_ = new QStackedWidget(central);
+    pageControl2_->setObjectName(QStringLiteral("PageControl2"));
+
+    auto* apps = new QWidget(pageControl2_);
+    apps->setObjectName(QStringLiteral("TabSheet01"));
+    applicationsLayout_ = new QVBoxLayout(apps);
+    pages_[ApplicationsPage] = apps;
+    pages_[InfobasePage] = buildInfobasePage();
+    pages_[SettingsPage] = buildSettingsPage();
+    for (QWidget* page : pages_)
+        pageControl2_->addWidget(page);
+    pageControl2_->setCurrentIndex(InfobasePage);
+
+    layout->addWidget(pageControl2_, 1);
+    layout->addWidget(buildBottomBar());
+    setCentralWidget(central);
+    buildStatusBar();
+}
+
+QWidget* TFormMain::buildInfobasePage() {
+    auto* page = new QWidget(pageControl2_);
+    page->setObjectName(QStringLiteral("TabSheet5"));
+    auto* outer = new QVBoxLayout(page);
+    auto* row = new QHBoxLayout;
+    outer->addLayout(row, 1);
+
+    pageControl1_ = new QTabWidget(page);
+    pageControl1_->setObjectName(QStringLiteral("PageControl1"));
+    const char* names[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4"};
+    const QString captions[] = {QStringLiteral("1C:8.3"), QStringLiteral("1C:8.2"),
+                                QStringLiteral("1C:8.1"), QStringLiteral("История")};
+    for (int i = 0; i < 4; ++i) {
+        tabs_[i] = new QWidget(pageControl1_);
+        tabs_[i]->setObjectName(QString::fromLatin1(names[i]));
+        tabLayouts_[i] = new QVBoxLayout(tabs_[i]);
+        tabLayouts_[i]->setContentsMargins(0, 0, 0, 0);
+        pageControl1_->addTab(tabs_[i], captions[i]);
+    }
+    row->addWidget(pageControl1_, 1);
+
+    commandPanel_ = new QWidget(page);
+    commandPanel_->setObjectName(QStringLiteral("CommandPanel"));
+    commandPanelLayout_ = new QVBoxLayout(commandPanel_);
+    commandPanelLayout_->setContentsMargins(0, 0, 0, 0);
+    btnEditIB_ =
+        barButton(QStringLiteral("BtnEditIB"), QStringLiteral(" Редактировать ИБ"), commandPanel_);
+    commandPanelLayout_->addWidget(btnEditIB_);
+    commandPanelLayout_->addStretch(1);
+    row->addWidget(commandPanel_);
+
+    detailsBar_ = new QWidget(page);
+    detailsBar_->setObjectName(QStringLiteral("detailsBar"));
+    detailsBarLayout_ = new QHBoxLayout(detailsBar_);
+    detailsBarLayout_->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(detailsBar_);
+    return page;
+}
+
+QWidget* TFormMain::buildSettingsPage() {
+    auto* page = new QWidget(pageControl2_);
+    page->setObjectName(QStringLiteral("TabSheet03"));
+    auto* layout = new QVBoxLayout(page);
+    auto* scroll = new QScrollArea(page);
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget(scroll);
+    settingsLayout_ = new QVBoxLayout(content);
+    scroll->setWidget(content);
+    layout->addWidget(scroll, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnResturn_ = barButton(QStringLiteral("BtnResturn"), QStringLiteral(" Вернуться"), page);
+    btnResturn_->setToolTip(QStringLiteral("Вернуться к списку"));
+    connect(btnResturn_, &QPushButton::clicked, this, &TFormMain::BtnResturnClick);
+    buttons->addWidget(btnResturn_);
+    layout->addLayout(buttons);
+    return page;
+}
+
+QWidget* TFormMain::buildBottomBar() {
+    statusPanel_ = new QWidget(this);
+    statusPanel_->setObjectName(QStringLiteral("StatusPanel"));
+    auto* bar = new QHBoxLayout(statusPanel_);
+    butIB_ =
+        barButton(QStringLiteral("ButIB"), QStringLiteral("Информационные базы"), statusPanel_);
+    butHome_ =
+        barButton(QStringLiteral("ButHome"), QStringLiteral("Приложения и команды"), statusPanel_);
+    sButSetting_ =
+        barButton(QStringLiteral("SButSetting"), QStringLiteral("Параметры"), statusPanel_);
+    butAppExit_ =
+        barButton(QStringLiteral("ButAppExit"), QStringLiteral("  Выход   "), statusPanel_);
+    butMenu_ = new QToolButton(statusPanel_);
+    butMenu_->setObjectName(QStringLiteral("ButMenu"));
+    butMenu_->setText(QStringLiteral("☰"));
+    butMenu_->setAutoRaise(true);
+    bar->addWidget(butIB_);
+    bar->addWidget(butHome_);
+    bar->addWidget(sButSetting_);
+    bar->addStretch(1);
+    bar->addWidget(butAppExit_);
+    bar->addWidget(butMenu_);
+    connect(butIB_, &QPushButton::clicked, this, &TFormMain::ButIBClick);
+    connect(butHome_, &QPushButton::clicked, this, &TFormMain::ButHomeClick);
+    connect(sButSetting_, &QPushButton::clicked, this, &TFormMain::SButSettingClick);
+    connect(butAppExit_, &QPushButton::clicked, this, &TFormMain::ButAppExitClick);
+    return statusPanel_;
+}
+
+void TFormMain::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    const int widths[] = {250, 140, 140, 50};
+    for (int i = 0; i < 4; ++i) {
+        statusPanels_[i] = new QLabel(bar);
+        statusPanels_[i]->setMinimumWidth(widths[i]);
+        statusPanels_[i]->setFrameShape(QFrame::Panel);
+        statusPanels_[i]->setFrameShadow(i == 3 ? QFrame::Raised : QFrame::Sunken);
+        bar->addWidget(statusPanels_[i], i == 3 ? 1 : 0);
+    }
+}
+
+QStatusBar* TFormMain::StatusBar1() const {
+    return statusBar();
+}
+
+QLabel* TFormMain::statusPanel(int index) const {
+    return index >= 0 && index < 4 ? statusPanels_[index] : nullptr;
+}
+
+QWidget* TFormMain::generationTab(int v8Version) const {
+    const int i = tabOf(v8Version);
+    return i < 0 ? nullptr : tabs_[i];
+}
+
+QVBoxLayout* TFormMain::generationLayout(int v8Version) const {
+    const int i = tabOf(v8Version);
+    return i < 0 ? nullptr : tabLayouts_[i];
+}
+
+bool TFormMain::treeFilled(int v8Version) const {
+    return v8Version >= 81 && v8Version <= 83 && treeFilled_[v8Version - 81];
+}
+
+void TFormMain::ButIBClick() {
+    if (pageControl2_->currentIndex() != InfobasePage)
+        pageControl2_->setCurrentIndex(InfobasePage);
+}
+
+void TFormMain::ButHomeClick() {
+    pageControl2_->setCurrentIndex(ApplicationsPage);
+}
+
+void TFormMain::SButSettingClick() {
+    pageControl2_->setCurrentIndex(SettingsPage);
+    statusPanel_->hide();
+}
+
+void TFormMain::BtnResturnClick() {
+    pageControl2_->setCurrentIndex(InfobasePage);
+    statusPanel_->show();
+}
+
+void TFormMain::ButAppExitClick() {
+    setForceClose();
+    close();
+}
+
+} // namespace velmora::gui
