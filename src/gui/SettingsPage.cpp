@@ -1,0 +1,405 @@
+#include "SettingsPage.h"
+
+#include "SettingsPageGroup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace velmora::gui {
+
+namespace {
+
+// A filter written as "Name|pattern; pattern|Name|pattern" in the form the file dialog takes.
+QString dialogFilter(const QString& pipeFilter) {
+    const QStringList parts = pipeFilter.split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& p : parts.at(i + 1).split(';', Qt::SkipEmptyParts))
+            if (!patterns.contains(p.trimmed()))
+                patterns << p.trimmed();
+        filters << parts.at(i) + " (" + patterns.join(' ') + ')';
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString pickOpenFile(QWidget* parent, const QString& title, const QString& filter,
+                     const QString& defaultExt, const QString& current) {
+    QFileDialog dialog(parent, title, QFileInfo(current).path(), dialogFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(defaultExt);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+QLabel* explanatory(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setProperty("explanatory", true);
+    label->setWordWrap(true);
+    return label;
+}
+
+QComboBox* fixedList(const QString& name, const QStringList& entries) {
+    auto* box = new QComboBox;
+    box->setObjectName(name);
+    box->setEditable(false);
+    box->addItems(entries);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return box;
+}
+
+template <class W> W* named(W* widget, const QString& name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+QToolButton* folderButton(const QString& name) {
+    auto* button = named(new QToolButton, name);
+    button->setIcon(button->style()->standardIcon(QStyle::SP_DirOpenIcon));
+    button->setText(QStringLiteral("..."));
+    return button;
+}
+
+// A check box with its caption in a label of its own (the label may toggle it).
+QWidget* checkRow(QCheckBox* box, QLabel* label) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(box);
+    layout->addWidget(label, 1);
+    label->setBuddy(box);
+    return row;
+}
+
+} // namespace
+
+ToggleLabel::ToggleLabel(const QString& text, QCheckBox* box, QWidget* parent)
+    : QLabel(text, parent)
+    , box_(box) {
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ToggleLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && box_ && box_->isEnabled())
+        box_->toggle();
+    QLabel::mouseReleaseEvent(event);
+}
+
+SettingsPage::SettingsPage(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("TabSheet03"));
+
+    // 1. Main options
+    ComboBoxIBDefault =
+        fixedList(QStringLiteral("ComboBoxIBDefault"),
+                  {QStringLiteral("1C:Предприятие 8.3"), QStringLiteral("1C:Предприятие 8.2"),
+                   QStringLiteral("1C:Предприятие 8.1")});
+    ComboAfterRun =
+        fixedList(QStringLiteral("ComboAfterRun"),
+                  {QStringLiteral("Свернуть в панель задач"), QStringLiteral("Свернуть в трэй"),
+                   QStringLiteral("Закрыть стартер"), QStringLiteral("Ничего не делать")});
+    ComboDblClick = fixedList(
+        QStringLiteral("ComboDblClick"),
+        {QStringLiteral("1C:Предприятие"), QStringLiteral("1C:Предприятие с аутентификацией"),
+         QStringLiteral("1C:Предприятие с параметрами"), QStringLiteral("1C:Конфигуратор")});
+    EditBackupPath = named(new QLineEdit, QStringLiteral("EditBackupPath"));
+    ButBackupPath = folderButton(QStringLiteral("ButBackupPath"));
+    CheckOnCloseMinimaze = named(new QCheckBox, QStringLiteral("CheckOnCloseMinimaze"));
+    CheckOnMinimaze = named(new QCheckBox, QStringLiteral("CheckOnMinimaze"));
+    CheckWinPos = named(new QCheckBox, QStringLiteral("CheckWinPos"));
+    CheckAutorun = named(new QCheckBox, QStringLiteral("CheckAutorun"));
+    Label18 = named(
+        new ToggleLabel(QStringLiteral(" По кнопке закрытия прятать в трэй"), CheckOnCloseMinimaze),
+        QStringLiteral("Label18"));
+    Label23 =
+        named(new ToggleLabel(QStringLiteral("При сворачивании прятать в трэй"), CheckOnMinimaze),
+              QStringLiteral("Label23"));
+    Label16 =
+        named(new ToggleLabel(QStringLiteral("Запоминать размеры и положение окна"), CheckWinPos),
+              QStringLiteral("Label16"));
+    Label19 = named(new ToggleLabel(QStringLiteral(" Запускать вместе с Windows"), CheckAutorun),
+                    QStringLiteral("Label19"));
+
+    // 2. Alternative lists
+    CheckBoxV81 = named(new QCheckBox(QStringLiteral("1Cv81:")), QStringLiteral("CheckBoxV81"));
+    CheckBoxV82 = named(new QCheckBox(QStringLiteral("1Cv82:")), QStringLiteral("CheckBoxV82"));
+    CheckBoxV83 = named(new QCheckBox(QStringLiteral("1Cv83:")), QStringLiteral("CheckBoxV83"));
+    EditV81IBase = named(new QLineEdit, QStringLiteral("EditV81IBase"));
+    EditV82IBase = named(new QLineEdit, QStringLiteral("EditV82IBase"));
+    EditV83IBase = named(new QLineEdit, QStringLiteral("EditV83IBase"));
+    ButtV81Folder = folderButton(QStringLiteral("ButtV81Folder"));
+    ButtV82Folder = folderButton(QStringLiteral("ButtV82Folder"));
+    ButtV83Folder = folderButton(QStringLiteral("ButtV83Folder"));
+
+    // 3. Snegopat
+    chkSnegopat81 = named(new QCheckBox(QStringLiteral(" 8.1")), QStringLiteral("chkSnegopat81"));
+    chkSnegopat82 = named(new QCheckBox(QStringLiteral(" 8.2")), QStringLiteral("chkSnegopat82"));
+    chkSnegopat83 = named(new QCheckBox(QStringLiteral(" 8.3")), QStringLiteral("chkSnegopat83"));
+    edtSnegopatExe = named(new QLineEdit, QStringLiteral("edtSnegopatExe"));
+    QAction* snegopatButton = edtSnegopatExe->addAction(
+        style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
+
+    // 4. Appearance
+    ComboBoxStyle = fixedList(QStringLiteral("ComboBoxStyle"),
+                              {QStringLiteral("Стиль 1"), QStringLiteral("Стиль 2"),
+                               QStringLiteral("Стиль 3"), QStringLiteral("Стиль 4"),
+                               QStringLiteral("Стиль 5"), QStringLiteral("Стиль 6")});
+    ComboSizeFont =
+        fixedList(QStringLiteral("ComboSizeFont"), {QStringLiteral("8"), QStringLiteral("9"),
+                                                    QStringLiteral("10"), QStringLiteral("11")});
+
+    // 5. Updates
+    EditUpdateWebAddress = named(new QLineEdit, QStringLiteral("EditUpdateWebAddress"));
+
+    // 6. More
+    CheckSearchDelBases = named(new QCheckBox, QStringLiteral("CheckSearchDelBases"));
+    Label5 =
+        named(new ToggleLabel(QStringLiteral(" Искать временные файлы отсутствующих конфигураций"),
+                              CheckSearchDelBases),
+              QStringLiteral("Label5"));
+    chkHotKeys = named(new QCheckBox, QStringLiteral("chkHotKeys"));
+    auto* hotKeysLabel = new QLabel(QStringLiteral(" Использовать горячие клавиши"));
+
+    BtnSaveSetting = named(new QPushButton(QStringLiteral("Сохранить  по-умолчанию")),
+                           QStringLiteral("BtnSaveSetting"));
+    BtnSaveSetting->setToolTip(QStringLiteral("Сохранить настройки"));
+    BtnSaveSetting->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    BtnResturn = named(new QPushButton(QStringLiteral(" Вернуться")), QStringLiteral("BtnResturn"));
+    BtnResturn->setToolTip(QStringLiteral("Вернуться к списку"));
+    BtnResturn->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+
+    // Layout: the groups in a scrolled column, the buttons below.
+    auto* column = new QWidget;
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(6, 6, 6, 6);
+    columnLayout->setSpacing(6);
+    const auto addGroup = [&](const QString& title, const QString& explanation) {
+        auto* group = new SettingsPageGroup(title);
+        auto* grid = new QGridLayout(group->content());
+        grid->setContentsMargins(10, 2, 6, 6);
+        grid->setHorizontalSpacing(8);
+        grid->addWidget(explanatory(explanation), 0, 0, 1, 4);
+        grid->setColumnStretch(1, 1);
+        columnLayout->addWidget(group);
+        groups_ << group;
+        return grid;
+    };
+    const auto row = [](QGridLayout* grid) { return grid->rowCount(); };
+
+    QGridLayout* g = addGroup(QStringLiteral("Основные параметры"),
+                              QStringLiteral(" Параметры которые будут использованы по-умолчанию"));
+    const auto labelled = [&](const QString& label, QWidget* control, QWidget* extra = nullptr) {
+        const int r = row(g);
+        g->addWidget(new QLabel(label), r, 0);
+        g->addWidget(control, r, 1, 1, extra ? 1 : 2);
+        if (extra)
+            g->addWidget(extra, r, 2);
+    };
+    labelled(QStringLiteral("Основной список:"), ComboBoxIBDefault);
+    labelled(QStringLiteral("После запуска 1С:"), ComboAfterRun);
+    labelled(QStringLiteral("При двойном щелчке:"), ComboDblClick);
+    labelled(QStringLiteral("Каталог сохранения:"), EditBackupPath, ButBackupPath);
+    for (auto [box, label] : {std::pair{CheckOnCloseMinimaze, Label18},
+                              {CheckOnMinimaze, Label23},
+                              {CheckWinPos, Label16},
+                              {CheckAutorun, Label19}})
+        g->addWidget(checkRow(box, label), row(g), 0, 1, 3);
+
+    g = addGroup(QStringLiteral(" Альтернативные списки баз"),
+                 QStringLiteral(" Вы можете указать файл списка конфигураций (*.v8i)  который "
+                                "необходимо использовать вместо стандартного списка"));
+    for (auto [box, edit, button] : {std::tuple{CheckBoxV81, EditV81IBase, ButtV81Folder},
+                                     {CheckBoxV82, EditV82IBase, ButtV82Folder},
+                                     {CheckBoxV83, EditV83IBase, ButtV83Folder}}) {
+        const int r = row(g);
+        g->addWidget(box, r, 0);
+        g->addWidget(edit, r, 1);
+        g->addWidget(button, r, 2);
+        connect(box, &QCheckBox::toggled, this,
+                [this, box, edit, button] { CheckBoxV8Click(box, edit, button); });
+        connect(button, &QToolButton::clicked, this, [this, edit] { ButtV8FolderClick(edit); });
+        CheckBoxV8Click(box, edit, button);
+    }
+
+    g = addGroup(QStringLiteral("Настройки запуска Snegopat"),
+                 QStringLiteral(" Выберите версию платформы для которой  необходимо запустить "
+                                "Snegopat и выберите исполняемый файл"));
+    {
+        auto* versions = new QWidget;
+        auto* layout = new QHBoxLayout(versions);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(chkSnegopat81);
+        layout->addWidget(chkSnegopat82);
+        layout->addWidget(chkSnegopat83);
+        layout->addStretch(1);
+        const int r = row(g);
+        g->addWidget(new QLabel(QStringLiteral("Использовать для платформы:")), r, 0);
+        g->addWidget(versions, r, 1, 1, 2);
+        const int r2 = row(g);
+        g->addWidget(new QLabel(QStringLiteral("Исполняемый файл:")), r2, 0);
+        g->addWidget(edtSnegopatExe, r2, 1, 1, 2);
+    }
+
+    g = addGroup(QStringLiteral("Оформление"),
+                 QStringLiteral(" Выберите стиль и размер шрифта списка инф. баз для изменения "
+                                "внешнего вида окна"));
+    labelled(QStringLiteral("Стиль:"), ComboBoxStyle);
+    labelled(QStringLiteral("Размер шрифта:"), ComboSizeFont);
+
+    g = addGroup(QStringLiteral("Параметры обновления ИБ"),
+                 QStringLiteral("Укажите интернет-ресурс для поиска обновлений"));
+    labelled(QStringLiteral("Интернет-ресурс:"), EditUpdateWebAddress);
+
+    g = addGroup(QStringLiteral("Дополнительно"), QStringLiteral(" Дополнительные параметры"));
+    g->addWidget(checkRow(CheckSearchDelBases, Label5), row(g), 0, 1, 3);
+    g->addWidget(checkRow(chkHotKeys, hotKeysLabel), row(g), 0, 1, 3);
+    columnLayout->addStretch(1);
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(column);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BtnSaveSetting);
+    buttons->addWidget(BtnResturn);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 6);
+    layout->addWidget(scroll, 1);
+    layout->addLayout(buttons);
+
+    connect(ButBackupPath, &QToolButton::clicked, this, &SettingsPage::ButBackupPathClick);
+    connect(snegopatButton, &QAction::triggered, this,
+            &SettingsPage::edtSnegopatExeRightButtonClick);
+    connect(BtnSaveSetting, &QPushButton::clicked, this, &SettingsPage::saveRequested);
+    connect(BtnResturn, &QPushButton::clicked, this, &SettingsPage::returnRequested);
+    connect(ComboBoxStyle, &QComboBox::activated, this, &SettingsPage::styleChosen);
+    connect(ComboSizeFont, &QComboBox::activated, this, &SettingsPage::fontSizeLeft);
+    ComboSizeFont->installEventFilter(this);
+
+    setSettings({});
+}
+
+bool SettingsPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ComboSizeFont && event->type() == QEvent::FocusOut)
+        emit fontSizeLeft();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SettingsPage::setSettings(const settings::ProgramSettings& s) {
+    ComboBoxIBDefault->setCurrentIndex(s.v8version < ComboBoxIBDefault->count() ? s.v8version : -1);
+    ComboBoxStyle->setCurrentIndex(s.style < ComboBoxStyle->count() ? s.style : -1);
+    EditBackupPath->setText(s.backupPath);
+    EditUpdateWebAddress->setText(s.updateWebAddress);
+    CheckSearchDelBases->setChecked(s.showDelConfigs);
+    CheckWinPos->setChecked(s.winPos);
+    CheckOnCloseMinimaze->setChecked(s.onCloseMinimaze);
+    CheckAutorun->setChecked(s.autorun);
+    CheckOnMinimaze->setChecked(s.onMinimaze);
+    ComboDblClick->setCurrentIndex(s.onDblClick < ComboDblClick->count() ? s.onDblClick : -1);
+    ComboSizeFont->setCurrentIndex(s.fontSize < ComboSizeFont->count() ? s.fontSize : -1);
+    ComboAfterRun->setCurrentIndex(s.actionAfterRun < ComboAfterRun->count() ? s.actionAfterRun
+                                                                             : -1);
+    chkSnegopat81->setChecked(s.useSnegopat81);
+    chkSnegopat82->setChecked(s.useSnegopat82);
+    chkSnegopat83->setChecked(s.useSnegopat83);
+    edtSnegopatExe->setText(s.snegopatExe);
+    CheckBoxV83->setChecked(s.check83);
+    EditV83IBase->setText(s.v83);
+    CheckBoxV82->setChecked(s.check82);
+    EditV82IBase->setText(s.v82);
+    CheckBoxV81->setChecked(s.check81);
+    EditV81IBase->setText(s.v81);
+    chkHotKeys->setChecked(s.useHotKeys);
+    listViewStyle_ = s.listViewStyle;
+}
+
+settings::ProgramSettings SettingsPage::settings() const {
+    settings::ProgramSettings s;
+    s.v8version = ComboBoxIBDefault->currentIndex();
+    s.style = ComboBoxStyle->currentIndex();
+    s.backupPath = EditBackupPath->text();
+    s.updateWebAddress = EditUpdateWebAddress->text();
+    s.showDelConfigs = CheckSearchDelBases->isChecked();
+    s.winPos = CheckWinPos->isChecked();
+    s.onCloseMinimaze = CheckOnCloseMinimaze->isChecked();
+    s.autorun = CheckAutorun->isChecked();
+    s.onMinimaze = CheckOnMinimaze->isChecked();
+    s.onDblClick = ComboDblClick->currentIndex();
+    s.fontSize = ComboSizeFont->currentIndex();
+    s.actionAfterRun = ComboAfterRun->currentIndex();
+    s.check83 = CheckBoxV83->isChecked();
+    s.v83 = EditV83IBase->text();
+    s.check82 = CheckBoxV82->isChecked();
+    s.v82 = EditV82IBase->text();
+    s.check81 = CheckBoxV81->isChecked();
+    s.v81 = EditV81IBase->text();
+    s.useSnegopat81 = chkSnegopat81->isChecked();
+    s.useSnegopat82 = chkSnegopat82->isChecked();
+    s.useSnegopat83 = chkSnegopat83->isChecked();
+    s.snegopatExe = edtSnegopatExe->text();
+    s.useHotKeys = chkHotKeys->isChecked();
+    s.listViewStyle = listViewStyle_;
+    return s;
+}
+
+void SettingsPage::showSavedBalloon() {
+    const QPoint top = BtnSaveSetting->mapToGlobal(QPoint(BtnSaveSetting->width() / 2, 0));
+    QToolTip::showText(top, QStringLiteral("<b>Настройки</b><br>Параметры сохранены!"),
+                       BtnSaveSetting, {}, 1000);
+}
+
+void SettingsPage::CheckBoxV8Click(QCheckBox* box, QLineEdit* edit, QToolButton* button) {
+    edit->setEnabled(box->isChecked());
+    button->setEnabled(box->isChecked());
+    update();
+}
+
+void SettingsPage::ButtV8FolderClick(QLineEdit* edit) {
+    const QString file =
+        pickOpenFile(this, QStringLiteral("Выбор файла списка конфигураций"),
+                     QStringLiteral("Файлы списков конфигураций|*.v8i; *.v8i|Все файлы|*.*"),
+                     QStringLiteral("v8i"), edit->text());
+    if (!file.isEmpty())
+        edit->setText(file);
+}
+
+void SettingsPage::ButBackupPathClick() {
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Выберите каталог сохранения архивов и выгрузок."),
+        EditBackupPath->text());
+    if (!folder.isEmpty())
+        EditBackupPath->setText(folder);
+}
+
+void SettingsPage::edtSnegopatExeRightButtonClick() {
+    // Executables have no extension here: the filter also takes "starter" and no extension is
+    // forced onto a typed name.
+    const QString file =
+        pickOpenFile(this, QStringLiteral("Выбор файла списка конфигураций"),
+                     QStringLiteral("Файлы starter.exe|starter.exe; starter|Все файлы|*"),
+                     QString(), edtSnegopatExe->text());
+    if (!file.isEmpty())
+        edtSnegopatExe->setText(file);
+}
+
+} // namespace velmora::gui
