@@ -1,11 +1,11 @@
 #include "SettingsPage.h"
 
+#include "Dialogs.h"
 #include "SettingsPageGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,31 +21,6 @@
 namespace velmora::gui {
 
 namespace {
-
-// A filter written as "Name|pattern; pattern|Name|pattern" in the form the file dialog takes.
-QString dialogFilter(const QString& pipeFilter) {
-    const QStringList parts = pipeFilter.split('|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QStringList patterns;
-        for (const QString& p : parts.at(i + 1).split(';', Qt::SkipEmptyParts))
-            if (!patterns.contains(p.trimmed()))
-                patterns << p.trimmed();
-        filters << parts.at(i) + " (" + patterns.join(' ') + ')';
-    }
-    return filters.join(QStringLiteral(";;"));
-}
-
-QString pickOpenFile(QWidget* parent, const QString& title, const QString& filter,
-                     const QString& defaultExt, const QString& current) {
-    QFileDialog dialog(parent, title, QFileInfo(current).path(), dialogFilter(filter));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(defaultExt);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
-}
 
 QLabel* explanatory(const QString& text) {
     auto* label = new QLabel(text);
@@ -270,6 +245,7 @@ SettingsPage::SettingsPage(QWidget* parent)
     g->addWidget(checkRow(CheckSearchDelBases, Label5), row(g), 0, 1, 3);
     g->addWidget(checkRow(chkHotKeys, hotKeysLabel), row(g), 0, 1, 3);
     columnLayout->addStretch(1);
+    columnLayout_ = columnLayout;
 
     auto* scroll = new QScrollArea;
     scroll->setWidget(column);
@@ -375,30 +351,27 @@ void SettingsPage::CheckBoxV8Click(QCheckBox* box, QLineEdit* edit, QToolButton*
 }
 
 void SettingsPage::ButtV8FolderClick(QLineEdit* edit) {
-    const QString file =
-        pickOpenFile(this, QStringLiteral("Выбор файла списка конфигураций"),
-                     QStringLiteral("Файлы списков конфигураций|*.v8i; *.v8i|Все файлы|*.*"),
-                     QStringLiteral("v8i"), edit->text());
-    if (!file.isEmpty())
+    QString file;
+    if (SelectOpenFile(QStringLiteral("Выбор файла списка конфигураций"),
+                       QStringLiteral("Файлы списков конфигураций|*.v8i; *.v8i|Все файлы|*.*"),
+                       QFileInfo(edit->text()).path(), QStringLiteral("v8i"), file, this))
         edit->setText(file);
 }
 
 void SettingsPage::ButBackupPathClick() {
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, QStringLiteral("Выберите каталог сохранения архивов и выгрузок."),
-        EditBackupPath->text());
-    if (!folder.isEmpty())
+    QString folder = EditBackupPath->text();
+    if (SelectFolder(QStringLiteral("Выберите каталог сохранения архивов и выгрузок."), folder,
+                     this))
         EditBackupPath->setText(folder);
 }
 
 void SettingsPage::edtSnegopatExeRightButtonClick() {
     // Executables have no extension here: the filter also takes "starter" and no extension is
     // forced onto a typed name.
-    const QString file =
-        pickOpenFile(this, QStringLiteral("Выбор файла списка конфигураций"),
-                     QStringLiteral("Файлы starter.exe|starter.exe; starter|Все файлы|*"),
-                     QString(), edtSnegopatExe->text());
-    if (!file.isEmpty())
+    QString file;
+    if (SelectOpenFile(QStringLiteral("Выбор файла списка конфигураций"),
+                       QStringLiteral("Файлы starter.exe|starter.exe; starter|Все файлы|*.*"),
+                       QFileInfo(edtSnegopatExe->text()).path(), QString(), file, this))
         edtSnegopatExe->setText(file);
 }
 

@@ -10,6 +10,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 namespace velmora::gui {
 
@@ -45,6 +46,8 @@ public:
     void showSavedBalloon();
 
     QList<SettingsPageGroup*> groups() const { return groups_; }
+    // The column of groups, for further groups of other areas.
+    QVBoxLayout* columnLayout() const { return columnLayout_; }
 
     // Group 1
     QComboBox* ComboBoxIBDefault;
@@ -108,6 +111,7 @@ private:
     void edtSnegopatExeRightButtonClick();
 
     QList<SettingsPageGroup*> groups_;
+    QVBoxLayout* columnLayout_ = nullptr;
     int listViewStyle_ = 1; // kept for the window, which owns the application list
 };
 

@@ -1,9 +1,11 @@
 #include "Styles.h"
 
+#include "StyleThemes.h"
+
 namespace velmora::gui {
 
 void applyStyle(const QString& styleName) {
-    Q_UNUSED(styleName);
+    applyStyleByName(styleName);
 }
 
 } // namespace velmora::gui

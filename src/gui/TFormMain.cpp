@@ -1,6 +1,7 @@
 #include "TFormMain.h"
 
 #include "MessageBoxSink.h"
+#include "SettingsPage.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,6 +47,10 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     setMessageSink(sink_.get());
     buildFrame();
     setupEndOfSession();
+    buildTray();
+    buildServiceMenu();
+    connectPages();
+    watchWindowState();
     FormCreate(arguments);
 }
 
@@ -125,24 +130,11 @@ QWidget* TFormMain::buildInfobasePage() {
 }
 
 QWidget* TFormMain::buildSettingsPage() {
-    auto* page = new QWidget(pageControl2_);
-    page->setObjectName(QStringLiteral("TabSheet03"));
-    auto* layout = new QVBoxLayout(page);
-    auto* scroll = new QScrollArea(page);
-    scroll->setWidgetResizable(true);
-    auto* content = new QWidget(scroll);
-    settingsLayout_ = new QVBoxLayout(content);
-    scroll->setWidget(content);
-    layout->addWidget(scroll, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnResturn_ = barButton(QStringLiteral("BtnResturn"), QStringLiteral(" Вернуться"), page);
-    btnResturn_->setToolTip(QStringLiteral("Вернуться к списку"));
+    settingsPage_ = new gui::SettingsPage(pageControl2_);
+    settingsLayout_ = settingsPage_->columnLayout();
+    btnResturn_ = settingsPage_->BtnResturn;
     connect(btnResturn_, &QPushButton::clicked, this, &TFormMain::BtnResturnClick);
-    buttons->addWidget(btnResturn_);
-    layout->addLayout(buttons);
-    return page;
+    return settingsPage_;
 }
 
 QWidget* TFormMain::buildBottomBar() {
@@ -226,6 +218,9 @@ void TFormMain::SButSettingClick() {
 void TFormMain::BtnResturnClick() {
     pageControl2_->setCurrentIndex(InfobasePage);
     statusPanel_->show();
+    const int code = currentV8Version_;
+    pageControl1_->setCurrentIndex(code == 81 ? Tab81 : code == 83 ? Tab83 : Tab82);
+    CheckChangingStyle();
 }
 
 void TFormMain::ButAppExitClick() {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/ini/IniFile.h"
+
 #include <QMainWindow>
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -14,14 +17,21 @@ class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
 class QHBoxLayout;
+class QMenu;
+class QTimer;
 
 namespace velmora::platform {
 class TerminationSignals;
+}
+namespace velmora::desktop {
+class GlobalHotKeys;
 }
 
 namespace velmora::gui {
 
 class MessageBoxSink;
+class SettingsPage;
+class Tray;
 
 // The main window. It shows one of three pages (applications, infobases, settings) above a bottom
 // bar of page buttons and a status bar; the infobase page holds the tabs 1C:8.3, 1C:8.2, 1C:8.1
@@ -99,6 +109,57 @@ public:
     // The end of the session (SIGTERM, SIGINT, the session manager): force-close, log, close.
     void WMQueryEndSession();
 
+    // ---- Program settings (TFormMainSettings.cpp) ------------------------------------------
+    // The settings page; its controls are the live settings.
+    gui::SettingsPage* settingsPageWidget() const { return settingsPage_; }
+    // The one INI object on "default.ini", open from InitForm to the end.
+    ini::IniFile& SettingsIniFile() { return settingsIni_; }
+    void GetSetting();
+    // Writes the controls to "default.ini" and makes the autostart entry match; false when
+    // "default.ini" could not be written (the reason in error).
+    bool SaveSetting(QString* error = nullptr);
+    void BtnSaveSettingClick();
+
+    // ---- Tray icon, hot keys, notices (TFormMainTray.cpp) ---------------------------------
+    gui::Tray* tray() const { return tray_; }
+    void ShowTrayIcon(const QString& title, const QString& hint, int AIconType);
+    // The minimise reason (the window's tag): 0 ordinary, 9 stay on the taskbar, 15 hide.
+    int minimizeReason() const { return tag_; }
+    void setMinimizeReason(int reason) { tag_ = reason; }
+    quint16 keyid1() const { return keyid1_; }
+    quint16 keyid2() const { return keyid2_; }
+    quint16 AddHotKey(quint16 modifiers, quint16 vk);
+    void WMHotkey(quint16 id);
+    void TrayIcon1DblClick();
+    void MenuItemMaxClick();
+    void MenuItemExitClick();
+    void MenuItemScreenCaptureClick();
+    void ApplicationEvents1Activate();
+    void ApplicationEvents1Minimize();
+    void Timer1Timer();
+    QTimer* Timer1() const { return timer1_; }
+
+    // ---- Navigation, appearance, placement (TFormMainPlacement*.cpp) ----------------------
+    // The current platform code: 83, 82 or 81 after that tab was entered, 0 before.
+    int currentV8Version() const { return currentV8Version_; }
+    // The code of the active tab at the moment of the call (81 on the history tab).
+    int GetCurrent1CVersion() const;
+    void UpdateEnabled(bool pEnabled);
+    void SetNewStile(const QString& styleName, int styleIndex);
+    void CheckChangingStyle();
+    bool styleChanged() const { return styleChanged_; }
+    void SetFontSize(int v8Version);
+    void SetFormPos();
+    void ButMenuClick();
+    QMenu* PopupMenuService() const { return popupMenuService_; }
+    void PopupMenuService_OpenSettingClick();
+    void PopupMenuService_AboutClick();
+    // The ID of the infobase selected in a generation's tree, for [ItemSelected]; the trees
+    // install it (empty text for none, a folder or the first node).
+    void setSelectedInfobaseIdProvider(std::function<QString(int)> provider) {
+        selectedInfobaseId_ = std::move(provider);
+    }
+
     // ---- Handlers of the frame ------------------------------------------------------------
     void ButIBClick();
     void ButHomeClick();
@@ -139,6 +200,26 @@ private:
     void unregisterHotKeys();
     void releaseTrayIcon();
 
+    // Parts of the window built by the settings, tray and placement areas.
+    void buildTray();
+    void connectPages();
+    void buildServiceMenu();
+    void initialControlStates();
+    void seedCatalogues();
+    void showLocalAddress();
+    void watchWindowState();
+    void TabSheet01Enter();
+    void TabSheet01Exit();
+    void TabSheet5Enter();
+    void TabSheet5Exit();
+    void TabSheet03Enter();
+    void TabSheetGenerationEnter(int v8Version);
+    void TabSheet4Enter();
+    void TabSheet4Exit();
+    void PageControl1Change();
+    void ComboBoxStyleChange(int index);
+    void ComboSizeFontExit();
+
     std::unique_ptr<MessageBoxSink> sink_;
     platform::TerminationSignals* terminationSignals_ = nullptr;
 
@@ -162,6 +243,22 @@ private:
     QToolButton* butMenu_ = nullptr;
     QPushButton* btnResturn_ = nullptr;
     std::array<QLabel*, 4> statusPanels_{};
+
+    gui::SettingsPage* settingsPage_ = nullptr;
+    ini::IniFile settingsIni_;
+    QString settingsFolder_;
+    gui::Tray* tray_ = nullptr;
+    desktop::GlobalHotKeys* hotKeys_ = nullptr;
+    quint16 keyid1_ = 0;
+    quint16 keyid2_ = 0;
+    int tag_ = 0;
+    QTimer* timer1_ = nullptr;
+    QMenu* popupMenuService_ = nullptr;
+    int currentV8Version_ = 0;
+    int previousPage_ = -1;
+    int previousTab_ = -1;
+    bool styleChanged_ = false;
+    std::function<QString(int)> selectedInfobaseId_;
 
     bool forceClose_ = false;
     bool loggingSwitch_ = true;

@@ -1,12 +1,21 @@
 // The window's start-up initialisation.
 #include "TFormMain.h"
 
+#include "SettingsPage.h"
+#include "Tray.h"
+
 #include "core/MessageSink.h"
+#include "core/diag/EventLog.h"
+#include "core/diag/Failure.h"
 #include "core/settings/AppVersion.h"
 #include "core/settings/SettingsLocation.h"
 #include "core/settings/StartupFiles.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTabWidget>
 
 namespace velmora::gui {
 
@@ -19,14 +28,61 @@ void TFormMain::applyCaption() {
     setWindowTitle(caption);
 }
 
+void TFormMain::initialControlStates() {
+    if (auto* clearMode = findChild<QComboBox*>(QStringLiteral("ComboClearMode")))
+        clearMode->setCurrentIndex(0);
+    for (const char* name : {"LabelFolderIB", "LabelLastDate"})
+        if (auto* label = findChild<QLabel*>(QString::fromLatin1(name)))
+            label->clear();
+    settings::ProgramSettings start;
+    start.listViewStyle = settingsPage_->settings().listViewStyle;
+    settingsPage_->setSettings(start);
+}
+
 void TFormMain::InitForm() {
+    const QString mainForm = QStringLiteral("MainForm");
     applyCaption();
-    settings::PrepareSettingsFolder();
+    styleChanged_ = false;
+    initialControlStates();
+
+    settingsFolder_ = settings::PrepareSettingsFolder();
+
+    const QString defaultIni = settings::GetSettingsFile(settings::DefaultFile);
+    const bool existed = QFileInfo::exists(defaultIni);
+    settingsIni_.setFileName(defaultIni);
+    settingsIni_.reload();
+    if (existed) {
+        GetSetting();
+    } else {
+        QString error;
+        if (!SaveSetting(&error))
+            throw diag::Failure(error);
+    }
+
+    // The list-file names of the generations are worked out by the trees from the settings
+    // when they fill; the fields of unchecked generations are disabled by the page itself.
+    const int defaultTab = settingsPage_->ComboBoxIBDefault->currentIndex();
+    if (defaultTab >= 0 && defaultTab <= 2)
+        pageControl1_->setCurrentIndex(defaultTab); // 0 the 8.3 tab, 1 8.2, 2 8.1
+    SetNewStile(QString(), settingsPage_->ComboBoxStyle->currentIndex());
+
+    seedCatalogues();
     const QStringList failures = settings::CreateEmptyInfobaseFiles();
     if (!failures.isEmpty())
         messages().showMessage(failures.join(QStringLiteral("\r\n")));
+
     settings::OpenEventLog(loggingSwitch_);
     settings::WriteStartupLine();
+    showLocalAddress();
+    SetFontSize(0);
+
+    diag::WriteLog(QStringLiteral("Starting Application (step 2)"), mainForm,
+                   QStringLiteral("Update apps"));
+    diag::WriteLog(QStringLiteral("Starting Application (step 3)"), mainForm,
+                   QStringLiteral("Update history"));
+    if (Tray::isAvailable())
+        tray_->setVisible(true);
+    SetFormPos();
 }
 
 } // namespace velmora::gui

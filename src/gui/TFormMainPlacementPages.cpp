@@ -1,0 +1,146 @@
+// Pages and tabs of the main window: what entering and leaving each of them does.
+#include "TFormMain.h"
+
+#include "SettingsPage.h"
+#include "Tray.h"
+
+#include "core/diag/EventLog.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+namespace velmora::gui {
+
+void TFormMain::connectPages() {
+    connect(settingsPage_, &SettingsPage::saveRequested, this, &TFormMain::BtnSaveSettingClick);
+    connect(settingsPage_, &SettingsPage::styleChosen, this, &TFormMain::ComboBoxStyleChange);
+    connect(settingsPage_, &SettingsPage::fontSizeLeft, this, &TFormMain::ComboSizeFontExit);
+
+    previousPage_ = pageControl2_->currentIndex();
+    connect(pageControl2_, &QStackedWidget::currentChanged, this, [this](int page) {
+        if (previousPage_ == ApplicationsPage)
+            TabSheet01Exit();
+        else if (previousPage_ == InfobasePage)
+            TabSheet5Exit();
+        previousPage_ = page;
+        if (page == ApplicationsPage)
+            TabSheet01Enter();
+        else if (page == InfobasePage)
+            TabSheet5Enter();
+        else if (page == SettingsPage)
+            TabSheet03Enter();
+    });
+
+    previousTab_ = pageControl1_->currentIndex();
+    connect(pageControl1_, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (previousTab_ == HistoryTab)
+            TabSheet4Exit();
+        previousTab_ = tab;
+        if (tab == HistoryTab)
+            TabSheet4Enter();
+        else if (tab >= Tab83 && tab <= Tab81)
+            TabSheetGenerationEnter(tab == Tab83 ? 83 : tab == Tab82 ? 82 : 81);
+        PageControl1Change();
+    });
+}
+
+int TFormMain::GetCurrent1CVersion() const {
+    switch (pageControl1_->currentIndex()) {
+    case Tab83:
+        return 83;
+    case Tab82:
+        return 82;
+    default:
+        return 81;
+    }
+}
+
+void TFormMain::UpdateEnabled(bool pEnabled) {
+    commandPanel_->setEnabled(pEnabled);
+    for (QWidget* child : commandPanel_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (qobject_cast<QAbstractButton*>(child) || qobject_cast<QComboBox*>(child))
+            child->setEnabled(pEnabled);
+    auto* folder = findChild<QLabel*>(QStringLiteral("LabelFolderIB"));
+    auto* lastDate = findChild<QLabel*>(QStringLiteral("LabelLastDate"));
+    if (folder)
+        folder->setVisible(pEnabled);
+    if (auto* open = findChild<QWidget*>(QStringLiteral("SButOpenCacheFolder")))
+        open->setVisible(pEnabled);
+    if (!pEnabled) {
+        for (int i = 0; i < 3; ++i)
+            statusPanels_[i]->clear();
+        if (lastDate)
+            lastDate->clear();
+    }
+    if (lastDate)
+        lastDate->setVisible(folder ? folder->isVisibleTo(this) : pEnabled);
+}
+
+void TFormMain::TabSheet01Enter() {
+    butHome_->setEnabled(false);
+    statusPanels_[0]->setText(QStringLiteral("Выберите приложение для запуска"));
+    statusPanels_[1]->clear();
+    statusPanels_[2]->clear();
+}
+
+void TFormMain::TabSheet01Exit() {
+    butHome_->setEnabled(true);
+}
+
+void TFormMain::TabSheet5Enter() {
+    butIB_->setEnabled(false);
+    FormSetFocus();
+}
+
+void TFormMain::TabSheet5Exit() {
+    butIB_->setEnabled(true);
+}
+
+void TFormMain::TabSheet03Enter() {
+    settingsPage_->ComboBoxIBDefault->setFocus(Qt::OtherFocusReason);
+    statusPanels_[0]->setText(QStringLiteral("Параметры программы"));
+    statusPanels_[1]->clear();
+    statusPanels_[2]->clear();
+}
+
+void TFormMain::TabSheetGenerationEnter(int v8Version) {
+    currentV8Version_ = v8Version;
+    UpdateEnabled(true);
+    CheckChangingStyle();
+    FormSetFocus();
+}
+
+void TFormMain::TabSheet4Enter() {
+    for (const char* name : {"ButActions", "ButUpdates"})
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
+            w->hide();
+    btnEditIB_->setEnabled(false);
+    for (const char* name : {"SubButClearCache", "ComboClearMode"})
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
+            w->setEnabled(false);
+}
+
+void TFormMain::TabSheet4Exit() {
+    for (const char* name : {"ButActions", "ButUpdates"})
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
+            w->show();
+    btnEditIB_->setEnabled(true);
+    for (const char* name : {"SubButClearCache", "ComboClearMode"})
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
+            w->setEnabled(true);
+}
+
+void TFormMain::PageControl1Change() {
+    if (tray_->isVisible()) {
+        diag::WriteLog(QStringLiteral("PageControl1Change"), QStringLiteral("MainForm"),
+                       QStringLiteral(" TrayIcon1DblClick(Sender) "));
+        TrayIcon1DblClick();
+    }
+    FormSetFocus();
+}
+
+} // namespace velmora::gui
