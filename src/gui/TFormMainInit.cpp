@@ -11,7 +11,6 @@
 #include "core/settings/SettingsLocation.h"
 #include "core/settings/StartupFiles.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -20,8 +19,7 @@
 namespace velmora::gui {
 
 void TFormMain::applyCaption() {
-    QString caption =
-        QApplication::applicationName() + QStringLiteral(" - ") + settings::GetAppVersion();
+    QString caption = QStringLiteral("Velmora - ") + settings::GetAppVersion();
     if (settings::DetectPortableMode(settings::ExecutableFolder()))
         caption +=
             QStringLiteral("  [portable ") + settings::ExecutableDrive() + QStringLiteral(" ]");
