@@ -1,0 +1,167 @@
+#include "X11Session.h"
+#include "gui/SettingsPage.h"
+#include "gui/TFormMain.h"
+#include "gui/Tray.h"
+#include "platform/desktop/GlobalHotKeys.h"
+#include "support/Sandbox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+#include <cstdlib>
+
+using velmora::gui::TFormMain;
+using velmora::test::Sandbox;
+using velmora::test::X11Session;
+
+namespace {
+
+void writeDefaultIni(const Sandbox& box, const QByteArray& text) {
+    box.writeFile("~/.config/1CVelmora/default.ini",
+                  QByteArray("\xEF\xBB\xBF") + QByteArray(text).replace("\n", "\r\n"));
+}
+
+// Holds Ctrl+Shift+F9 on a connection of its own, as another program would.
+class KeyHolder {
+public:
+    KeyHolder()
+        : c_(xcb_connect(nullptr, nullptr)) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c_);
+        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, 0xffc6); // F9
+        granted_ =
+            codes &&
+            !xcb_request_check(
+                c_, xcb_grab_key_checked(c_, 1, root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT,
+                                         codes[0], XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        std::free(codes);
+        xcb_key_symbols_free(symbols);
+    }
+    ~KeyHolder() { xcb_disconnect(c_); }
+    bool granted() const { return granted_; }
+
+private:
+    xcb_connection_t* c_;
+    bool granted_ = false;
+};
+
+} // namespace
+
+TEST(TrayWindow, HotKeyBringsAHiddenWindowBack) {
+    Sandbox box;
+    X11Session session;
+    if (!session.startTray())
+        GTEST_SKIP() << "trayer or openbox is not available";
+    writeDefaultIni(box, "[Default]\nOnMinimaze=1\nBackupPath=/b\n[HotKeys]\nUseHotKeys=1\n");
+    TFormMain form;
+    form.show();
+    ASSERT_TRUE(X11Session::waitFor([&] { return form.isVisible(); }));
+    ASSERT_EQ(form.keyid1(), 126);
+    ASSERT_EQ(form.keyid2(), 50);
+
+    form.showMinimized();
+    ASSERT_TRUE(X11Session::waitFor([&] { return form.isHidden(); })) << "hidden in the tray";
+    EXPECT_TRUE(form.tray()->isVisible());
+    EXPECT_EQ(form.tray()->balloonHint(), QApplication::applicationName() + " работает!");
+
+    ASSERT_TRUE(X11Session::xdotool({"key", "ctrl+shift+F9"}));
+    ASSERT_TRUE(X11Session::waitFor([&] { return form.isVisible() && !form.isMinimized(); }));
+
+    form.Timer1Timer();
+    EXPECT_EQ(form.tray()->balloonTitle(), "В системе зарегистрированы \"горячие\" клавиши");
+}
+
+TEST(TrayWindow, DoubleClickOnTheIconShowsTheWindow) {
+    Sandbox box;
+    X11Session session;
+    if (!session.startTray())
+        GTEST_SKIP() << "trayer or openbox is not available";
+    writeDefaultIni(box, "[Default]\nOnCloseMinimaze=1\n");
+    TFormMain form;
+    form.show();
+    ASSERT_TRUE(X11Session::waitFor([&] { return form.isVisible(); }));
+    form.close();
+    ASSERT_TRUE(X11Session::waitFor([&] { return form.isHidden(); })) << "the close button hides";
+    // The icon's own window, embedded in the tray; Qt does not know where the tray put it.
+    QWidget* icon = nullptr;
+    ASSERT_TRUE(X11Session::waitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qstrcmp(w->metaObject()->className(), "QSystemTrayIconSys") == 0 && w->isVisible())
+                icon = w;
+        return icon != nullptr;
+    }));
+    X11Session::waitFor([] { return false; }, 300);
+    ASSERT_TRUE(X11Session::xdotool(
+        {"mousemove", "--window", QString::number(icon->winId()), "11", "11", "click", "1"}));
+    X11Session::waitFor([] { return false; }, 600);
+    EXPECT_TRUE(form.isHidden()) << "a single click does nothing";
+    ASSERT_TRUE(X11Session::xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
+    EXPECT_TRUE(X11Session::waitFor([&] { return form.isVisible(); }));
+}
+
+TEST(TrayWindow, PrintScreenHotKeySavesAJpeg) {
+    Sandbox box;
+    writeDefaultIni(box, "[HotKeys]\nUseHotKeys=1\n");
+    TFormMain form;
+    form.show();
+    ASSERT_EQ(form.keyid2(), 50);
+    const QString target = box.path("~/capture.jpg");
+    QStringList questions;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            EXPECT_EQ(dialog->windowTitle(), "Укажите файл для сохранения копии экрана");
+            dialog->selectFile(target);
+            QMetaObject::invokeMethod(dialog, "accept");
+        } else if (auto* question = qobject_cast<QMessageBox*>(modal)) {
+            questions << question->text();
+            question->button(QMessageBox::No)->click();
+        }
+    });
+    driver.start(100);
+    ASSERT_TRUE(X11Session::xdotool({"key", "ctrl+shift+Print"}));
+    ASSERT_TRUE(X11Session::waitFor([&] { return !questions.isEmpty(); }, 15000));
+    EXPECT_EQ(questions.first(),
+              "Копия экрана успешно создана!\r\nОткрыть каталог c изображением?\r\n" + target);
+    EXPECT_EQ(QImageReader(target).format(), "jpeg");
+    EXPECT_EQ(form.tray()->balloonTitle(), "Копия экрана");
+    EXPECT_EQ(form.tray()->balloonTimeout(), 900);
+}
+
+TEST(TrayWindow, AKeyHeldByAnotherProgramMakesTheNoticeWarn) {
+    Sandbox box;
+    KeyHolder other;
+    ASSERT_TRUE(other.granted());
+    writeDefaultIni(box, "[Default]\nBackupPath=/b\n[HotKeys]\nUseHotKeys=1\n");
+    TFormMain form;
+    EXPECT_EQ(form.keyid1(), 0);
+    EXPECT_EQ(form.keyid2(), 50);
+    form.Timer1Timer();
+    EXPECT_EQ(form.tray()->balloonTitle(), "Предупреждение!");
+    EXPECT_EQ(form.tray()->balloonHint(),
+              "Комбинация клавиш Ctrl-Shift-F9\r\nуже зарегистрирована в системе другим "
+              "приложением!");
+}
+
+TEST(TrayWindow, WithoutATrayTheWindowMinimisesInsteadOfHiding) {
+    Sandbox box;
+    if (velmora::gui::Tray::isAvailable())
+        GTEST_SKIP() << "a tray is running on this display";
+    writeDefaultIni(box, "[Default]\nOnCloseMinimaze=1\nOnMinimaze=1\n");
+    TFormMain form;
+    form.show();
+    ASSERT_TRUE(X11Session::waitFor([&] { return form.isVisible(); }));
+    form.close();
+    ASSERT_TRUE(X11Session::waitFor([&] { return form.isMinimized(); }));
+    X11Session::waitFor([] { return false; }, 300);
+    EXPECT_FALSE(form.isHidden()) << "it can always be got back from the taskbar";
+}
