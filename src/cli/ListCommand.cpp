@@ -1,0 +1,184 @@
+#include "Command.h"
+
+#include "core/cache/FormatByteSize.h"
+#include "core/catalogue/Generation.h"
+#include "core/catalogue/TreeFill.h"
+
+#include <vector>
+
+namespace velmora::cli {
+
+namespace {
+
+using catalogue::FillResult;
+using catalogue::TreeNode;
+
+QString jsonString(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+QString jsonRecord(const catalogue::TMyRec& rec) {
+    const QString date = catalogue::isZeroOrEarlier(rec.LASTDATE)
+                             ? QStringLiteral("null")
+                             : jsonString(rec.LASTDATE.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+    return QStringLiteral("{\"DBFolder\": %1, \"DBID\": %2, \"CONNECT\": %3, \"VERSION\": %4, "
+                          "\"BASESIZE\": %5, \"CASHESIZE\": %6, \"LASTDATE\": %7}")
+        .arg(jsonString(rec.DBFolder), jsonString(rec.DBID), jsonString(rec.CONNECT),
+             jsonString(rec.VERSION), QString::number(rec.BASESIZE),
+             QString::number(rec.CASHESIZE), date);
+}
+
+void jsonNodes(const std::vector<std::unique_ptr<TreeNode>>& nodes, QString& out) {
+    out += QLatin1Char('[');
+    bool first = true;
+    for (const auto& node : nodes) {
+        if (!first)
+            out += QLatin1String(", ");
+        first = false;
+        out += QStringLiteral("{\"caption\": %1, \"picture\": %2, \"bold\": %3, \"record\": %4, "
+                              "\"children\": ")
+                   .arg(jsonString(node->caption))
+                   .arg(node->picture)
+                   .arg(node->bold ? QLatin1String("true") : QLatin1String("false"),
+                        node->record ? jsonRecord(*node->record) : QStringLiteral("null"));
+        jsonNodes(node->children, out);
+        out += QLatin1Char('}');
+    }
+    out += QLatin1Char(']');
+}
+
+QString tabCaption(const FillResult& r) {
+    return r.tabCaption.isEmpty() ? catalogue::DesignTabCaption(r.generation) : r.tabCaption;
+}
+
+QString toJson(const FillResult& r) {
+    QString out = QStringLiteral("{\"generation\": %1, \"listFile\": %2, \"tabCaption\": %3, "
+                                 "\"nodes\": ")
+                      .arg(r.generation)
+                      .arg(jsonString(r.listFile), jsonString(tabCaption(r)));
+    jsonNodes(r.tree.topLevel(), out);
+    out += QLatin1Char('}');
+    return out;
+}
+
+QString sizeNote(const TreeNode& node) {
+    if (!node.record || node.record->isGroup() ||
+        node.record->CONNECT == QLatin1String(catalogue::kRemovedGroupConnect))
+        return {};
+    QStringList parts;
+    if (node.record->BASESIZE >= 0)
+        parts << QStringLiteral("база %1").arg(cache::FormatByteSize(node.record->BASESIZE));
+    parts << QStringLiteral("кэш %1").arg(cache::FormatByteSize(node.record->CASHESIZE));
+    return QStringLiteral("  (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+void textNodes(const std::vector<std::unique_ptr<TreeNode>>& nodes, int depth, QString& out) {
+    for (const auto& node : nodes) {
+        out += QString(depth * 2, QLatin1Char(' ')) + node->caption + sizeNote(*node) +
+               QLatin1Char('\n');
+        textNodes(node->children, depth + 1, out);
+    }
+}
+
+QString toText(const FillResult& r) {
+    QString out = tabCaption(r) + QStringLiteral(" — ") + r.listFile;
+    if (!r.listFileFound)
+        out += QStringLiteral(" (файл списка не найден)");
+    out += QLatin1Char('\n');
+    textNodes(r.tree.topLevel(), 1, out);
+    return out;
+}
+
+int usageError(const QString& text) {
+    printErr(text + QStringLiteral("\nИспользование: velmora list [--generation 81|82|83] [--json]\n"));
+    return 2;
+}
+
+int runList(const QStringList& arguments) {
+    bool json = false;
+    std::vector<int> generations(catalogue::kGenerations.begin(), catalogue::kGenerations.end());
+    bool single = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        QString value;
+        if (arg == QLatin1String("--json")) {
+            json = true;
+            continue;
+        }
+        if (arg == QLatin1String("--generation")) {
+            if (i + 1 >= arguments.size())
+                return usageError(QStringLiteral("Не указано поколение платформы."));
+            value = arguments[++i];
+        } else if (arg.startsWith(QLatin1String("--generation="))) {
+            value = arg.mid(13);
+        } else {
+            return usageError(QStringLiteral("Неизвестный параметр: %1").arg(arg));
+        }
+        if (value != QLatin1String("81") && value != QLatin1String("82") &&
+            value != QLatin1String("83"))
+            return usageError(QStringLiteral("Поколение платформы должно быть 81, 82 или 83: %1")
+                                  .arg(value));
+        generations = {value.toInt()};
+        single = true;
+    }
+
+    const catalogue::CatalogueSettings settings = catalogue::ReadCatalogueSettings();
+    int code = 0;
+    QStringList documents;
+    QString text;
+    for (int generation : generations) {
+        const FillResult r = catalogue::TreeFill(catalogue::MakeFillOptions(generation, settings));
+        if (!r.error.isEmpty()) {
+            printErr(QStringLiteral("Ошибка: %1\n").arg(r.error));
+            code = 1;
+        }
+        for (const QString& warning : r.warnings)
+            printErr(QStringLiteral("Предупреждение: %1\n").arg(warning));
+        if (json)
+            documents << toJson(r);
+        else
+            text += toText(r);
+    }
+    if (json)
+        printOut((single ? documents.first()
+                         : QLatin1Char('[') + documents.join(QStringLiteral(", ")) +
+                               QLatin1Char(']')) +
+                 QLatin1Char('\n'));
+    else
+        printOut(text);
+    return code;
+}
+
+} // namespace
+
+int listCommand(const QStringList& arguments) { return runList(arguments); }
+
+} // namespace velmora::cli
