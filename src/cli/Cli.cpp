@@ -29,17 +29,17 @@ const Command* findCommand(const QString& name) {
 }
 
 QString helpText() {
-    QString text = QStringLiteral(
-        "Velmora %1 — запуск и обслуживание информационных баз 1С:Предприятия 8.\n\n"
-        "Использование:\n"
-        "  velmora [-Edit | -NoEdit] [-NoLog]   открыть окно программы\n"
-        "  velmora <команда> [параметры]        выполнить команду без окна\n\n"
-        "Ключи окна:\n"
-        "  -Edit     разрешить изменение настроек\n"
-        "  -NoEdit   запретить изменение настроек\n"
-        "  -NoLog    не вести журнал событий\n\n"
-        "Команды:\n")
-                       .arg(settings::GetAppVersion());
+    QString text =
+        QStringLiteral("Velmora %1 — запуск и обслуживание информационных баз 1С:Предприятия 8.\n\n"
+                       "Использование:\n"
+                       "  velmora [-Edit | -NoEdit] [-NoLog]   открыть окно программы\n"
+                       "  velmora <команда> [параметры]        выполнить команду без окна\n\n"
+                       "Ключи окна:\n"
+                       "  -Edit     разрешить изменение настроек\n"
+                       "  -NoEdit   запретить изменение настроек\n"
+                       "  -NoLog    не вести журнал событий\n\n"
+                       "Команды:\n")
+            .arg(settings::GetAppVersion());
     for (const Command& c : commands())
         text += QStringLiteral("  velmora %1 %2\n      %3\n")
                     .arg(QString::fromUtf8(c.name), QString::fromUtf8(c.usage),

@@ -46,14 +46,15 @@ QString jsonString(const QString& text) {
 }
 
 QString jsonRecord(const catalogue::TMyRec& rec) {
-    const QString date = catalogue::isZeroOrEarlier(rec.LASTDATE)
-                             ? QStringLiteral("null")
-                             : jsonString(rec.LASTDATE.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+    const QString date =
+        catalogue::isZeroOrEarlier(rec.LASTDATE)
+            ? QStringLiteral("null")
+            : jsonString(rec.LASTDATE.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
     return QStringLiteral("{\"DBFolder\": %1, \"DBID\": %2, \"CONNECT\": %3, \"VERSION\": %4, "
                           "\"BASESIZE\": %5, \"CASHESIZE\": %6, \"LASTDATE\": %7}")
         .arg(jsonString(rec.DBFolder), jsonString(rec.DBID), jsonString(rec.CONNECT),
-             jsonString(rec.VERSION), QString::number(rec.BASESIZE),
-             QString::number(rec.CASHESIZE), date);
+             jsonString(rec.VERSION), QString::number(rec.BASESIZE), QString::number(rec.CASHESIZE),
+             date);
 }
 
 void jsonNodes(const std::vector<std::unique_ptr<TreeNode>>& nodes, QString& out) {
@@ -118,7 +119,8 @@ QString toText(const FillResult& r) {
 }
 
 int usageError(const QString& text) {
-    printErr(text + QStringLiteral("\nИспользование: velmora list [--generation 81|82|83] [--json]\n"));
+    printErr(text +
+             QStringLiteral("\nИспользование: velmora list [--generation 81|82|83] [--json]\n"));
     return 2;
 }
 
@@ -144,8 +146,8 @@ int runList(const QStringList& arguments) {
         }
         if (value != QLatin1String("81") && value != QLatin1String("82") &&
             value != QLatin1String("83"))
-            return usageError(QStringLiteral("Поколение платформы должно быть 81, 82 или 83: %1")
-                                  .arg(value));
+            return usageError(
+                QStringLiteral("Поколение платформы должно быть 81, 82 или 83: %1").arg(value));
         generations = {value.toInt()};
         single = true;
     }
@@ -168,10 +170,10 @@ int runList(const QStringList& arguments) {
             text += toText(r);
     }
     if (json)
-        printOut((single ? documents.first()
-                         : QLatin1Char('[') + documents.join(QStringLiteral(", ")) +
-                               QLatin1Char(']')) +
-                 QLatin1Char('\n'));
+        printOut(
+            (single ? documents.first()
+                    : QLatin1Char('[') + documents.join(QStringLiteral(", ")) + QLatin1Char(']')) +
+            QLatin1Char('\n'));
     else
         printOut(text);
     return code;
@@ -179,6 +181,8 @@ int runList(const QStringList& arguments) {
 
 } // namespace
 
-int listCommand(const QStringList& arguments) { return runList(arguments); }
+int listCommand(const QStringList& arguments) {
+    return runList(arguments);
+}
 
 } // namespace velmora::cli

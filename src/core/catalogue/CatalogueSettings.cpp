@@ -1,28 +1,22 @@
 #include "CatalogueSettings.h"
 
-#include "core/ini/IniFile.h"
-
-#include <QDir>
+#include "core/catalogue/Generation.h"
+#include "core/settings/ProgramSettings.h"
+#include "core/settings/SettingsLocation.h"
 
 namespace velmora::catalogue {
 
-QString CatalogueSettingsFile(int index) {
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty())
-        config = QDir::homePath() + QStringLiteral("/.config");
-    const QString folder = config + QStringLiteral("/1CVelmora/");
-    if (index == 81 || index == 82 || index == 83)
-        return folder + QStringLiteral("ibases%1.ini").arg(index);
-    return folder + QStringLiteral("default.ini");
+CatalogueSettings FromProgramSettings(const settings::ProgramSettings& program) {
+    CatalogueSettings result;
+    for (int g : kGenerations)
+        result.lists.forGeneration(g) = {program.useAlternativeList(g), program.alternativeList(g)};
+    result.showDelConfigs = program.showDelConfigs;
+    return result;
 }
 
 CatalogueSettings ReadCatalogueSettings() {
-    const ini::IniFile settings(CatalogueSettingsFile(9));
-    CatalogueSettings result;
-    result.lists = ReadAlternativeLists(settings);
-    result.showDelConfigs =
-        settings.readBool(QStringLiteral("Default"), QStringLiteral("ShowDelConfigs"));
-    return result;
+    return FromProgramSettings(
+        settings::loadProgramSettings(settings::GetSettingsFile(settings::DefaultFile)));
 }
 
 } // namespace velmora::catalogue

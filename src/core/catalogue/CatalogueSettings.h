@@ -2,21 +2,22 @@
 
 #include "core/catalogue/ListFiles.h"
 
-#include <QString>
+namespace velmora::settings {
+struct ProgramSettings;
+}
 
 namespace velmora::catalogue {
 
-// The settings file with the given index in the program's settings folder
-// ($XDG_CONFIG_HOME/1CVelmora/): 81, 82, 83 the per-infobase files "ibases8x.ini", any other
-// index "default.ini".
-QString CatalogueSettingsFile(int index);
-
-// What a tree fill needs of the program settings ("default.ini").
+// What a tree fill needs of the program settings.
 struct CatalogueSettings {
     AlternativeLists lists;      // [IBases] Check8x / v8x
     bool showDelConfigs = false; // [Default] ShowDelConfigs
 };
 
+// Takes the options from the program settings (as the settings page currently holds them, or
+// as loaded from "default.ini").
+CatalogueSettings FromProgramSettings(const settings::ProgramSettings& program);
+// Reads them from "default.ini" in the settings folder.
 CatalogueSettings ReadCatalogueSettings();
 
 } // namespace velmora::catalogue

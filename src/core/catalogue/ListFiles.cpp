@@ -1,7 +1,6 @@
 #include "ListFiles.h"
 
 #include "core/catalogue/Generation.h"
-#include "core/ini/IniFile.h"
 
 #include <QDir>
 
@@ -31,17 +30,6 @@ const QString& V8iFileNames::forGeneration(int generation) const {
     default:
         return v83;
     }
-}
-
-AlternativeLists ReadAlternativeLists(const ini::IniFile& settings) {
-    AlternativeLists lists;
-    for (int g : kGenerations) {
-        AlternativeList& list = lists.forGeneration(g);
-        list.enabled =
-            settings.readBool(QStringLiteral("IBases"), QStringLiteral("Check%1").arg(g));
-        list.fileName = settings.readString(QStringLiteral("IBases"), QStringLiteral("v%1").arg(g));
-    }
-    return lists;
 }
 
 QString DefaultListFile(int generation) {

@@ -2,10 +2,6 @@
 
 #include <QString>
 
-namespace velmora::ini {
-class IniFile;
-}
-
 namespace velmora::catalogue {
 
 // The alternative list of one generation, as the program settings hold it
@@ -27,8 +23,6 @@ struct V8iFileNames {
     const QString& forGeneration(int generation) const;
 };
 
-// Reads the [IBases] keys of the program settings.
-AlternativeLists ReadAlternativeLists(const ini::IniFile& settings);
 // The platform's own list file of a generation: ~/.1C/1cv81/ibases.v8i for 8.1,
 // ~/.1C/1cestart/ibases.v8i (shared) for 8.2 and 8.3.
 QString DefaultListFile(int generation);

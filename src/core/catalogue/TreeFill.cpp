@@ -10,6 +10,7 @@
 #include "core/catalogue/InfobaseSettingsIndex.h"
 #include "core/catalogue/LastRunDate.h"
 #include "core/catalogue/ListFileReader.h"
+#include "core/settings/SettingsLocation.h"
 
 #include <QCollator>
 #include <QHash>
@@ -25,7 +26,7 @@ namespace {
 // Groups below the list root are filled down to this level; deeper groups stay empty.
 constexpr int kMaxGroupLevel = 7;
 // A list whose groups repeat can multiply its nodes; past this the fill gives up.
-constexpr int kMaxNodes = 500000;
+constexpr int kMaxNodes = 100000;
 
 class Filler {
 public:
@@ -249,7 +250,7 @@ FillOptions MakeFillOptions(int generation, const CatalogueSettings& settings) {
     FillOptions options;
     options.generation = NormalizeGeneration(generation);
     options.listFile = SetV8iFileNames(settings.lists).forGeneration(generation);
-    options.infobaseSettingsFile = CatalogueSettingsFile(options.generation);
+    options.infobaseSettingsFile = settings::GetSettingsFile(options.generation);
     options.showDelConfigs = settings.showDelConfigs;
     return options;
 }

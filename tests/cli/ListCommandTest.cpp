@@ -1,0 +1,104 @@
+#include "support/Sandbox.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using velmora::test::Sandbox;
+
+namespace {
+
+struct ListRun {
+    int code = -1;
+    QByteArray out;
+    QString err;
+};
+
+ListRun list(const QStringList& args) {
+    QProcess p;
+    p.start(VELMORA_BIN_DIR "/velmora", QStringList{"list"} + args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+const QString kGuid = "aaaaaaaa-0000-0000-0000-000000000001";
+
+} // namespace
+
+TEST(ListCommand, JsonOfOneGenerationFollowsTheFormat) {
+    Sandbox box;
+    box.writeFile("bases/acc/1Cv8.1CD", QByteArray(2048, 'x'));
+    box.writeFile("~/.1cv8/1C/1cv8/" + kGuid + "/f.bin", QByteArray(100, 'x'));
+    box.writeFile("~/.config/1CVelmora/ibases83.ini",
+                  "\xEF\xBB\xBF[" + kGuid.toUtf8() + "]\r\nLastRunDate=garbage\r\n");
+    box.writeFile("~/.1C/1cestart/ibases.v8i",
+                  "\xEF\xBB\xBF[Отдел]\r\nConnect=\r\nID=g\r\nFolder=/\r\n"
+                  "[Бух \"1\"]\r\nConnect=File=\"" +
+                      box.path("bases/acc").toUtf8() + "\";\r\nID=" + kGuid.toUtf8() +
+                      "\r\nFolder=/Отдел\r\nVersion=8.3\r\n");
+    const ListRun r = list({"--generation", "83", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    // Keys in the documented order.
+    EXPECT_TRUE(r.out.startsWith("{\"generation\": 83, \"listFile\": ")) << r.out.constData();
+    const QJsonObject doc = QJsonDocument::fromJson(r.out).object();
+    EXPECT_EQ(doc["generation"].toInt(), 83);
+    EXPECT_EQ(doc["listFile"].toString(), box.path("~/.1C/1cestart/ibases.v8i"));
+    EXPECT_EQ(doc["tabCaption"].toString(), "1C:v8.3 (1)");
+    const QJsonArray nodes = doc["nodes"].toArray();
+    ASSERT_EQ(nodes.size(), 2);
+    EXPECT_EQ(nodes[0]["caption"].toString(), "[Избранное]");
+    EXPECT_EQ(nodes[0]["picture"].toInt(), 6);
+    EXPECT_TRUE(nodes[0]["bold"].toBool());
+    EXPECT_TRUE(nodes[0]["record"].isNull());
+    const QJsonObject group = nodes[1]["children"][0].toObject();
+    EXPECT_EQ(group["record"]["BASESIZE"].toInteger(), -1);
+    const QJsonObject base = group["children"][0].toObject();
+    EXPECT_EQ(base["caption"].toString(), "Бух \"1\"");
+    EXPECT_EQ(base["picture"].toInt(), 2);
+    const QJsonObject rec = base["record"].toObject();
+    EXPECT_EQ(rec["DBFolder"].toString(), "/Отдел");
+    EXPECT_EQ(rec["DBID"].toString(), kGuid);
+    EXPECT_EQ(rec["VERSION"].toString(), "8.3");
+    EXPECT_EQ(rec["BASESIZE"].toInteger(), 2048);
+    EXPECT_EQ(rec["CASHESIZE"].toInteger(), 100);
+    // The database file's date stands when the stamp cannot be read.
+    EXPECT_TRUE(rec["LASTDATE"].toString().contains('T'));
+    EXPECT_EQ(group["record"]["LASTDATE"], QJsonValue());
+}
+
+TEST(ListCommand, AllGenerationsInOrderAndBadListsDoNotStopTheOthers) {
+    Sandbox box;
+    box.makeDir("~/.1C/1cv81/ibases.v8i"); // a folder where the 8.1 list should be
+    box.writeFile("~/.1C/1cestart/ibases.v8i",
+                  "[A]\nConnect=Srvr=\"s\";\nID=../../etc\nFolder=/\n");
+    const ListRun r = list({"--json"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("ibases.v8i")) << r.err.toStdString();
+    const QJsonArray all = QJsonDocument::fromJson(r.out).array();
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all[0]["generation"].toInt(), 81);
+    EXPECT_EQ(all[0]["tabCaption"].toString(), "1C:8.1");
+    EXPECT_EQ(all[1]["generation"].toInt(), 82);
+    EXPECT_EQ(all[1]["tabCaption"].toString(), "1C:v8.2 (1)");
+    EXPECT_EQ(all[2]["tabCaption"].toString(), "1C:v8.3 (1)");
+    EXPECT_EQ(all[2]["nodes"][1]["children"][0]["record"]["CASHESIZE"].toInteger(), 0);
+}
+
+TEST(ListCommand, TextTreeAndArgumentErrors) {
+    Sandbox box;
+    box.writeFile("bases/acc/1Cv8.1CD", QByteArray(1536, 'x'));
+    box.writeFile("~/.1C/1cestart/ibases.v8i", "[Бухгалтерия]\nConnect=File=\"" +
+                                                   box.path("bases/acc").toUtf8() +
+                                                   "\";\nID=" + kGuid.toUtf8() + "\nFolder=/\n");
+    const ListRun r = list({"--generation=82"});
+    EXPECT_EQ(r.code, 0);
+    const QString text = QString::fromUtf8(r.out);
+    EXPECT_TRUE(text.startsWith("1C:v8.2 (1) — ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\n    Бухгалтерия  (база 1,50 КБ, кэш 0 байт)\n"))
+        << text.toStdString();
+    for (const QStringList& bad :
+         {QStringList{"--generation", "84"}, QStringList{"--generation"}, QStringList{"--bogus"}})
+        EXPECT_EQ(list(bad).code, 2) << bad.join(' ').toStdString();
+}
