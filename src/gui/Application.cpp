@@ -10,8 +10,13 @@ Application::Application(int& argc, char** argv)
     : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+    return deliverGuarded(receiver, event);
+}
+
+bool Application::deliverGuarded(QObject* receiver, QEvent* event) {
+    auto* app = static_cast<QApplication*>(QCoreApplication::instance());
     try {
-        return QApplication::notify(receiver, event);
+        return app->QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
         ApplicationEvents1Exception(diag::messageOf(error));
     } catch (...) {

@@ -13,8 +13,13 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // The application-wide handler of an uncaught failure.
-    void ApplicationEvents1Exception(const QString& message);
+    // Delivers an event through the running application; a failure escaping the receiver goes to
+    // ApplicationEvents1Exception and the event counts as not handled.
+    static bool deliverGuarded(QObject* receiver, QEvent* event);
+
+    // The application-wide handler of an uncaught failure: a line in the crash file, then the
+    // standard error box.
+    static void ApplicationEvents1Exception(const QString& message);
 };
 
 } // namespace velmora::gui
