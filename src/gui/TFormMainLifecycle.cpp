@@ -28,9 +28,12 @@ void TFormMain::FormCreate(const QStringList& arguments) {
     try {
         InitForm();
     } catch (const std::exception& error) {
-        diag::WriteLog(QStringLiteral("Error"), kMainForm,
-                       QStringLiteral("Ошибка инициализации параметров: ") +
-                           diag::messageOf(error));
+        const QString text =
+            QStringLiteral("Ошибка инициализации параметров: ") + diag::messageOf(error);
+        diag::WriteLog(QStringLiteral("Error"), kMainForm, text);
+        // Before the event log is open the line above is lost; the user must still learn that
+        // the settings could not be prepared (for example a read-only settings folder).
+        messages().showMessage(text);
     }
     registerHotKeysAtStart();
 }
