@@ -1,5 +1,6 @@
 #include "TFormMain.h"
 
+#include "InfobaseTrees.h"
 #include "MessageBoxSink.h"
 #include "SettingsPage.h"
 
@@ -46,6 +47,7 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     setObjectName(QStringLiteral("TFormMain"));
     setMessageSink(sink_.get());
     buildFrame();
+    trees_ = new InfobaseTrees(this);
     setupEndOfSession();
     buildTray();
     buildServiceMenu();

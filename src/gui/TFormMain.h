@@ -29,6 +29,7 @@ class GlobalHotKeys;
 
 namespace velmora::gui {
 
+class InfobaseTrees;
 class MessageBoxSink;
 class SettingsPage;
 class Tray;
@@ -160,6 +161,9 @@ public:
         selectedInfobaseId_ = std::move(provider);
     }
 
+    // ---- Infobase trees (InfobaseTrees.h) --------------------------------------------------
+    InfobaseTrees* infobaseTrees() const { return trees_; }
+
     // ---- Handlers of the frame ------------------------------------------------------------
     void ButIBClick();
     void ButHomeClick();
@@ -221,6 +225,7 @@ private:
     void ComboSizeFontExit();
 
     std::unique_ptr<MessageBoxSink> sink_;
+    InfobaseTrees* trees_ = nullptr;
     platform::TerminationSignals* terminationSignals_ = nullptr;
 
     QStackedWidget* pageControl2_ = nullptr;

@@ -1,10 +1,12 @@
 // The infobase trees of the main window.
 #include "TFormMain.h"
 
+#include "InfobaseTrees.h"
+
 namespace velmora::gui {
 
 void TFormMain::firstFillTree(int v8Version) {
-    Q_UNUSED(v8Version);
+    trees_->firstFill(v8Version);
 }
 
 } // namespace velmora::gui

@@ -1,0 +1,285 @@
+#include "InfobaseTreePage.h"
+
+#include "DataTreeModel.h"
+
+#include "core/cache/FormatByteSize.h"
+#include "core/catalogue/TreeFill.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QThreadPool>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <mutex>
+
+namespace velmora::gui {
+
+using catalogue::TreeNode;
+
+namespace {
+
+// Bold nodes keep the tree's own font and size, only the weight changes.
+class BoldDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(DataTreeModel::BoldRole).toBool())
+            option->font.setBold(true);
+    }
+};
+
+} // namespace
+
+// Hands measured sizes from the worker to the page. The page cuts the channel when it refills
+// or goes away, so a late result never reaches a node that no longer exists.
+struct InfobaseTreePage::SizeChannel {
+    std::mutex mutex;
+    InfobaseTreePage* page = nullptr;
+    std::atomic<bool> cancelled{false};
+
+    void cut() {
+        cancelled = true;
+        std::lock_guard lock(mutex);
+        page = nullptr;
+    }
+};
+
+InfobaseTreePage::InfobaseTreePage(int v8Version, QWidget* parent)
+    : QWidget(parent)
+    , v8Version_(v8Version) {
+    setObjectName(QStringLiteral("InfobaseTreePage%1").arg(v8Version));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+
+    auto* header = new QHBoxLayout;
+    listFileLabel_ = new QLabel(this);
+    listFileLabel_->setObjectName(QStringLiteral("v8iBase%1").arg(v8Version));
+    listFileLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    listFileLabel_->setFocusPolicy(Qt::NoFocus);
+    header->addWidget(listFileLabel_, 1);
+    refreshButton_ = new QToolButton(this);
+    refreshButton_->setObjectName(v8Version == 81 ? QStringLiteral("ButV8Refresh")
+                                                  : QStringLiteral("ButV%1Refresh").arg(v8Version));
+    refreshButton_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    refreshButton_->setToolTip(QStringLiteral("Обновить список"));
+    refreshButton_->setAutoRaise(true);
+    refreshButton_->setFocusPolicy(Qt::NoFocus);
+    header->addWidget(refreshButton_);
+    layout->addLayout(header);
+
+    model_ = new DataTreeModel(this);
+    treeView_ = new QTreeView(this);
+    treeView_->setObjectName(QStringLiteral("TreeView%1").arg(v8Version));
+    treeView_->setModel(model_);
+    treeView_->setItemDelegate(new BoldDelegate(treeView_));
+    treeView_->setHeaderHidden(true);
+    treeView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    treeView_->setIndentation(23);
+    treeView_->setRootIsDecorated(false);
+    treeView_->setUniformRowHeights(true);
+    treeView_->setMouseTracking(true); // hot tracking
+    treeView_->setDragEnabled(true);
+    treeView_->setDragDropMode(QAbstractItemView::DragOnly);
+    treeView_->setSelectionMode(QAbstractItemView::SingleSelection);
+    treeView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    treeView_->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(treeView_, 1);
+
+    detailsLabel_ = new QLabel(this);
+    detailsLabel_->setObjectName(QStringLiteral("treeDetails%1").arg(v8Version));
+    detailsLabel_->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(detailsLabel_);
+
+    connect(refreshButton_, &QToolButton::clicked, this,
+            [this] { emit refreshRequested(v8Version_); });
+    connect(treeView_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        showDetails();
+        emit selectedNodeChanged(selectedNode());
+    });
+}
+
+InfobaseTreePage::~InfobaseTreePage() {
+    stopSizeMeasuring();
+}
+
+catalogue::DataTree& InfobaseTreePage::tree() {
+    return model_->tree();
+}
+
+void InfobaseTreePage::setListFile(const QString& fileName) {
+    listFile_ = fileName;
+    listFileLabel_->setText(fileName);
+    listFileLabel_->setToolTip(fileName);
+}
+
+QString InfobaseTreePage::listFile() const {
+    return listFile_;
+}
+
+void InfobaseTreePage::TreeClear() {
+    stopSizeMeasuring();
+    model_->clear();
+    showDetails();
+}
+
+QString InfobaseTreePage::TreeFill(const catalogue::CatalogueSettings& settings) {
+    TreeClear();
+    catalogue::FillOptions options = catalogue::MakeFillOptions(v8Version_, settings);
+    options.listFile = listFile_.isEmpty() ? options.listFile : listFile_;
+    options.measureCacheSizes = false;
+    catalogue::FillResult result = catalogue::TreeFill(options);
+
+    treeView_->setUpdatesEnabled(false);
+    model_->setTree(std::move(result.tree));
+    TreeViewFullCollapse();
+    treeView_->setUpdatesEnabled(true);
+    selectPosition(0);
+    if (!result.tabCaption.isEmpty())
+        emit tabCaptionChanged(v8Version_, result.tabCaption);
+    startSizeMeasuring(std::move(result.pendingSizes));
+    return result.error;
+}
+
+TreeNode* InfobaseTreePage::selectedNode() const {
+    return model_->nodeOf(treeView_->currentIndex());
+}
+
+void InfobaseTreePage::selectNode(TreeNode* node, bool makeVisible) {
+    const QModelIndex index = model_->indexOf(node);
+    if (!index.isValid())
+        return;
+    if (makeVisible)
+        for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+            treeView_->expand(p);
+    treeView_->setCurrentIndex(index);
+    if (makeVisible)
+        treeView_->scrollTo(index);
+}
+
+int InfobaseTreePage::selectedPosition() const {
+    return model_->tree().positionOf(selectedNode());
+}
+
+void InfobaseTreePage::selectPosition(int position) {
+    TreeNode* node = tree().nodeAt(position);
+    if (!node)
+        node = tree().nodeAt(0);
+    if (node)
+        selectNode(node, true);
+}
+
+TreeNode* InfobaseTreePage::GetNodeByDataID(const QString& id, bool makeVisible) {
+    TreeNode* node = catalogue::GetNodeByDataID(tree(), id);
+    if (node && makeVisible) {
+        for (QModelIndex p = model_->indexOf(node).parent(); p.isValid(); p = p.parent())
+            treeView_->expand(p);
+        treeView_->scrollTo(model_->indexOf(node));
+    }
+    return node;
+}
+
+TreeNode* InfobaseTreePage::FindNodeByText(const QString& text, bool makeVisible) {
+    TreeNode* node = catalogue::FindNodeByText(tree(), text);
+    if (node && makeVisible) {
+        for (QModelIndex p = model_->indexOf(node).parent(); p.isValid(); p = p.parent())
+            treeView_->expand(p);
+        treeView_->scrollTo(model_->indexOf(node));
+    }
+    return node;
+}
+
+void InfobaseTreePage::SetNodeBoldState(TreeNode* node, bool bold) {
+    if (!node)
+        return;
+    node->bold = bold;
+    model_->nodeChanged(node);
+}
+
+void InfobaseTreePage::TreeViewFullCollapse() {
+    treeView_->collapseAll();
+    for (int row = 0; row < model_->rowCount(); ++row)
+        treeView_->expand(model_->index(row, 0));
+}
+
+void InfobaseTreePage::TreeViewFullExpand() {
+    treeView_->expandAll();
+}
+
+void InfobaseTreePage::stopSizeMeasuring() {
+    if (channel_)
+        channel_->cut();
+    channel_.reset();
+    pending_.clear();
+}
+
+void InfobaseTreePage::startSizeMeasuring(std::vector<catalogue::CacheSizeRequest> requests) {
+    stopSizeMeasuring();
+    if (requests.empty())
+        return;
+    for (const auto& request : requests)
+        pending_.insert(request.node);
+    channel_ = std::make_shared<SizeChannel>();
+    channel_->page = this;
+    const quint64 serial = ++serial_;
+    std::shared_ptr<SizeChannel> channel = channel_;
+    QThreadPool::globalInstance()->start([channel, serial, requests = std::move(requests)] {
+        for (const auto& request : requests) {
+            if (channel->cancelled)
+                return;
+            qint64 size = 0;
+            catalogue::MeasureCacheSize(request, size);
+            std::lock_guard lock(channel->mutex);
+            if (!channel->page)
+                return;
+            InfobaseTreePage* page = channel->page;
+            TreeNode* node = request.node;
+            QMetaObject::invokeMethod(
+                page, [page, serial, node, size] { page->applyCacheSize(serial, node, size); },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+void InfobaseTreePage::applyCacheSize(quint64 serial, TreeNode* node, qint64 size) {
+    if (serial != serial_ || !pending_.remove(node))
+        return;
+    if (node->record)
+        node->record->CASHESIZE = size;
+    if (node == selectedNode()) {
+        showDetails();
+        emit selectedNodeChanged(node);
+    }
+    if (pending_.isEmpty())
+        emit sizesFinished(v8Version_);
+}
+
+void InfobaseTreePage::showDetails() {
+    const TreeNode* node = selectedNode();
+    if (!node || !node->record || node->record->isGroup() ||
+        node->record->CONNECT == QLatin1String(catalogue::kRemovedGroupConnect)) {
+        detailsLabel_->clear();
+        return;
+    }
+    const catalogue::TMyRec& rec = *node->record;
+    QStringList parts;
+    if (rec.BASESIZE >= 0)
+        parts << QStringLiteral("База: %1").arg(cache::FormatByteSize(rec.BASESIZE));
+    parts << QStringLiteral("Кэш: %1").arg(
+        sizePending(node) ? QStringLiteral("вычисляется…") : cache::FormatByteSize(rec.CASHESIZE));
+    if (!catalogue::isZeroOrEarlier(rec.LASTDATE))
+        parts << QStringLiteral("Последний запуск: %1")
+                     .arg(QLocale().toString(rec.LASTDATE, QLocale::ShortFormat));
+    detailsLabel_->setText(parts.join(QStringLiteral("   ")));
+}
+
+} // namespace velmora::gui

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/catalogue/CatalogueSettings.h"
+#include "core/catalogue/DataTree.h"
+#include "core/catalogue/TreeFill.h"
+
+#include <QSet>
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+
+class QLabel;
+class QToolButton;
+class QTreeView;
+
+namespace velmora::gui {
+
+class DataTreeModel;
+
+// The tree page of one platform generation: the label with the list file above, its refresh
+// button, the tree of the generation and a line with the details of the selected infobase.
+// The tree appears at once; the cache sizes are measured on a worker thread and filled in as
+// they come (the details of the selected node follow).
+class InfobaseTreePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit InfobaseTreePage(int v8Version, QWidget* parent = nullptr);
+    ~InfobaseTreePage() override;
+
+    int v8Version() const { return v8Version_; }
+    QLabel* listFileLabel() const { return listFileLabel_; }      // v8iBase81 / 82 / 83
+    QToolButton* refreshButton() const { return refreshButton_; } // ButV8Refresh / 82 / 83
+    QTreeView* treeView() const { return treeView_; }             // TreeView81 / 82 / 83
+    DataTreeModel* model() const { return model_; }
+    catalogue::DataTree& tree();
+
+    // The list file the tree is read from, shown in the label.
+    void setListFile(const QString& fileName);
+    QString listFile() const;
+
+    // Rebuilds the tree from the list file: the tree is cleared, filled, collapsed to its top
+    // level and its first node selected; the tab caption is announced when the list file was
+    // found. Returns the error text of a failed fill (empty on success).
+    QString TreeFill(const catalogue::CatalogueSettings& settings);
+    void TreeClear();
+
+    catalogue::TreeNode* selectedNode() const;
+    // Selects a node (its parents expanded, scrolled to when makeVisible).
+    void selectNode(catalogue::TreeNode* node, bool makeVisible = true);
+    // Position of the selected node in tree order; -1 when nothing is selected.
+    int selectedPosition() const;
+    // Selects the node at a position; the first node when there is no such position.
+    void selectPosition(int position);
+
+    catalogue::TreeNode* GetNodeByDataID(const QString& id, bool makeVisible);
+    catalogue::TreeNode* FindNodeByText(const QString& text, bool makeVisible);
+    void SetNodeBoldState(catalogue::TreeNode* node, bool bold);
+    // All nodes collapsed, then each top-level node expanded by one level.
+    void TreeViewFullCollapse();
+    void TreeViewFullExpand();
+
+    // True while the cache size of the node is still being measured.
+    bool sizePending(const catalogue::TreeNode* node) const { return pending_.contains(node); }
+    // True while any cache size of the last fill is still being measured.
+    bool sizesPending() const { return !pending_.isEmpty(); }
+
+signals:
+    void tabCaptionChanged(int v8Version, const QString& caption);
+    void refreshRequested(int v8Version);
+    // The selection moved, or the record of the selected node changed (a size arrived).
+    void selectedNodeChanged(catalogue::TreeNode* node);
+    // Every cache size of the last fill has arrived.
+    void sizesFinished(int v8Version);
+
+private:
+    struct SizeChannel;
+    void startSizeMeasuring(std::vector<catalogue::CacheSizeRequest> requests);
+    void stopSizeMeasuring();
+    void applyCacheSize(quint64 serial, catalogue::TreeNode* node, qint64 size);
+    void showDetails();
+
+    const int v8Version_;
+    QLabel* listFileLabel_ = nullptr;
+    QToolButton* refreshButton_ = nullptr;
+    QTreeView* treeView_ = nullptr;
+    QLabel* detailsLabel_ = nullptr;
+    DataTreeModel* model_ = nullptr;
+    QString listFile_;
+
+    QSet<const catalogue::TreeNode*> pending_;
+    std::shared_ptr<SizeChannel> channel_;
+    quint64 serial_ = 0;
+};
+
+} // namespace velmora::gui

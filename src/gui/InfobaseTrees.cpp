@@ -1,0 +1,186 @@
+#include "InfobaseTrees.h"
+
+#include "Dialogs.h"
+#include "InfobaseTreePage.h"
+#include "SettingsPage.h"
+#include "TFormMain.h"
+
+#include "core/MessageSink.h"
+#include "core/cache/DataFolders.h"
+#include "core/catalogue/Generation.h"
+#include "core/diag/Failure.h"
+#include "core/settings/ProgramSettings.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace velmora::gui {
+
+using catalogue::TreeNode;
+
+InfobaseTrees::InfobaseTrees(TFormMain* form)
+    : QObject(form)
+    , form_(form) {
+    for (int v : catalogue::kGenerations) {
+        auto* page = new InfobaseTreePage(v, form_->generationTab(v));
+        form_->generationLayout(v)->addWidget(page);
+        pages_[static_cast<std::size_t>(v - 81)] = page;
+        connect(page, &InfobaseTreePage::refreshRequested, this, [this] { TreeRefresh(); });
+        connect(page, &InfobaseTreePage::tabCaptionChanged, this,
+                [this](int v8Version, const QString& caption) {
+                    form_->PageControl1()->setTabText(
+                        form_->PageControl1()->indexOf(form_->generationTab(v8Version)), caption);
+                });
+        connect(page, &InfobaseTreePage::selectedNodeChanged, this, [this] { updateCacheItems(); });
+    }
+
+    v8Refresh_ = new QAction(QStringLiteral("Обновить список"), form_);
+    v8Refresh_->setObjectName(QStringLiteral("v8Refresh"));
+    v8Refresh_->setShortcut(QKeySequence(Qt::Key_F5));
+    v8Refresh_->setShortcutContext(Qt::WindowShortcut);
+    form_->addAction(v8Refresh_);
+    connect(v8Refresh_, &QAction::triggered, this, [this] { TreeRefresh(); });
+
+    buildCacheMenu();
+    connect(form_->PageControl1(), &QTabWidget::currentChanged, this,
+            [this] { updateCacheItems(); });
+    form_->setSelectedInfobaseIdProvider([this](int v) { return selectedInfobaseId(v); });
+    SetV8iFileNames();
+}
+
+InfobaseTreePage* InfobaseTrees::page(int v8Version) const {
+    if (v8Version < 81 || v8Version > 83)
+        return nullptr;
+    return pages_[static_cast<std::size_t>(v8Version - 81)];
+}
+
+InfobaseTreePage* InfobaseTrees::activePage() const {
+    switch (form_->PageControl1()->currentIndex()) {
+    case TFormMain::Tab83:
+        return page(83);
+    case TFormMain::Tab82:
+        return page(82);
+    case TFormMain::Tab81:
+        return page(81);
+    default:
+        return nullptr;
+    }
+}
+
+catalogue::CatalogueSettings InfobaseTrees::currentSettings() const {
+    if (SettingsPage* settings = form_->settingsPageWidget())
+        return catalogue::FromProgramSettings(settings->settings());
+    return catalogue::ReadCatalogueSettings();
+}
+
+void InfobaseTrees::SetV8iFileNames() {
+    const catalogue::V8iFileNames names = catalogue::SetV8iFileNames(currentSettings().lists);
+    for (int v : catalogue::kGenerations)
+        page(v)->setListFile(names.forGeneration(v));
+}
+
+void InfobaseTrees::TreeFill(int v8Version) {
+    InfobaseTreePage* target = page(catalogue::NormalizeGeneration(v8Version));
+    const QString error = target->TreeFill(currentSettings());
+    if (!error.isEmpty())
+        throw diag::Failure(error);
+}
+
+void InfobaseTrees::firstFill(int v8Version) {
+    // The settings were loaded after the pages were made: the labels follow them now.
+    SetV8iFileNames();
+    TreeFill(v8Version);
+    const QString id = form_->SettingsIniFile().readString(settings::key::ItemSelected,
+                                                           QStringLiteral("v%1").arg(v8Version));
+    if (!id.trimmed().isEmpty())
+        if (TreeNode* node = page(v8Version)->GetNodeByDataID(id, false))
+            page(v8Version)->selectNode(node, true);
+}
+
+void InfobaseTrees::TreeRefresh() {
+    const int tab = form_->PageControl1()->currentIndex();
+    const int v8Version = tab == TFormMain::Tab83 ? 83 : tab == TFormMain::Tab81 ? 81 : 82;
+    InfobaseTreePage* target = page(v8Version);
+    const int position = std::max(target->selectedPosition(), 0);
+    SetV8iFileNames();
+    const QString error = target->TreeFill(currentSettings());
+    target->selectPosition(target->tree().nodeCount() > position ? position : 0);
+    form_->FormSetFocus();
+    if (!error.isEmpty())
+        messages().showMessage(error);
+}
+
+void InfobaseTrees::buildCacheMenu() {
+    popupMenuCache_ = new QMenu(form_);
+    popupMenuCache_->setObjectName(QStringLiteral("PopupMenuCache"));
+    QAction* templates = popupMenuCache_->addAction(QStringLiteral("Шаблоны"));
+    templates->setObjectName(QStringLiteral("NTemplFolder"));
+    popupMenuCache_->addSeparator();
+    cacheRoaming1_ = popupMenuCache_->addAction(QStringLiteral("Cache (Roaming)"));
+    cacheRoaming1_->setObjectName(QStringLiteral("CacheRoaming1"));
+    cacheLocal1_ = popupMenuCache_->addAction(QStringLiteral("Cache (Local)"));
+    cacheLocal1_->setObjectName(QStringLiteral("CacheLocal1"));
+    connect(templates, &QAction::triggered, this, [this] { NTemplFolderClick(); });
+    connect(cacheRoaming1_, &QAction::triggered, this,
+            [this] { OpenCacheFolder(cache::kRoamingCache); });
+    connect(cacheLocal1_, &QAction::triggered, this,
+            [this] { OpenCacheFolder(cache::kLocalCache); });
+
+    sButOpenCacheFolder_ = new QPushButton(QStringLiteral("Открыть каталог"), form_->detailsBar());
+    sButOpenCacheFolder_->setObjectName(QStringLiteral("SButOpenCacheFolder"));
+    sButOpenCacheFolder_->setFlat(true);
+    sButOpenCacheFolder_->setFocusPolicy(Qt::NoFocus);
+    form_->detailsBarLayout()->addWidget(sButOpenCacheFolder_);
+    connect(sButOpenCacheFolder_, &QPushButton::clicked, this,
+            [this] { SButOpenCacheFolderClick(); });
+    updateCacheItems();
+}
+
+void InfobaseTrees::updateCacheItems() {
+    const InfobaseTreePage* active = activePage();
+    const TreeNode* node = active ? active->selectedNode() : nullptr;
+    const bool infobase = node && node->record && !node->record->CONNECT.isEmpty();
+    cacheRoaming1_->setEnabled(infobase);
+    cacheLocal1_->setEnabled(infobase);
+}
+
+void InfobaseTrees::SButOpenCacheFolderClick() {
+    popupMenuCache_->popup(sButOpenCacheFolder_->mapToGlobal(QPoint(0, 0)));
+}
+
+void InfobaseTrees::OpenCacheFolder(int typeCache) {
+    InfobaseTreePage* active = activePage();
+    QString folder;
+    if (active) {
+        const TreeNode* node = active->selectedNode();
+        if (!node || !node->parent || node->level() < 1 || !node->record ||
+            node->record->DBID.trimmed().isEmpty())
+            return;
+        // The ID comes from the list file: it names a folder only when it is a plain name.
+        folder = cache::GetCacheFolder(active->v8Version(), typeCache, node->record->DBID);
+    }
+    OpenFolder(form_, folder);
+}
+
+void InfobaseTrees::NTemplFolderClick() {
+    const QString folder = cache::GetTemplatesFolder(form_->currentV8Version());
+    if (folder.trimmed().isEmpty()) {
+        messages().showMessage(QStringLiteral("Каталог не определен!"));
+        return;
+    }
+    OpenFolder(form_, folder);
+}
+
+QString InfobaseTrees::selectedInfobaseId(int v8Version) const {
+    InfobaseTreePage* target = page(v8Version);
+    const TreeNode* node = target ? target->selectedNode() : nullptr;
+    if (!node || !node->record || node->record->isGroup() || target->selectedPosition() == 0)
+        return {};
+    return node->record->DBID;
+}
+
+} // namespace velmora::gui

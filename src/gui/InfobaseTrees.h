@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/catalogue/CatalogueSettings.h"
+
+#include <QObject>
+
+#include <array>
+
+class QAction;
+class QMenu;
+class QPushButton;
+
+namespace velmora::gui {
+
+class InfobaseTreePage;
+class TFormMain;
+
+// The three infobase trees of the main window: a tree page in each generation tab, the tab
+// captions with the count, the list-file labels, refresh (F5 and the header buttons, keeping
+// the position), the first fill at the window's first activation with the reselection of the
+// last selected infobase, and the cache menu under the trees.
+class InfobaseTrees : public QObject {
+    Q_OBJECT
+public:
+    explicit InfobaseTrees(TFormMain* form);
+
+    // The page of a generation (81, 82, 83); nullptr for any other code.
+    InfobaseTreePage* page(int v8Version) const;
+    // The page of the active tab: 8.3, 8.2 or 8.1; nullptr on the history tab.
+    InfobaseTreePage* activePage() const;
+
+    // The catalogue options as the settings page currently holds them.
+    catalogue::CatalogueSettings currentSettings() const;
+    // Sets the list-file label of each generation.
+    void SetV8iFileNames();
+    // Fills a generation's tree; throws with the error text when the fill fails.
+    void TreeFill(int v8Version);
+    // The first fill of a generation's tree and the reselection of its last selected infobase.
+    void firstFill(int v8Version);
+    // Re-reads the list-file names and refills the tree of the active tab (the 8.2 tree on the
+    // history tab), keeping the selected position.
+    void TreeRefresh();
+
+    QAction* v8Refresh() const { return v8Refresh_; }
+    QPushButton* SButOpenCacheFolder() const { return sButOpenCacheFolder_; }
+    QMenu* PopupMenuCache() const { return popupMenuCache_; }
+
+    void SButOpenCacheFolderClick();
+    void OpenCacheFolder(int typeCache);
+    void NTemplFolderClick();
+
+private:
+    void buildCacheMenu();
+    void updateCacheItems();
+    QString selectedInfobaseId(int v8Version) const;
+
+    TFormMain* form_;
+    std::array<InfobaseTreePage*, 3> pages_{}; // 81, 82, 83
+    QAction* v8Refresh_ = nullptr;
+    QPushButton* sButOpenCacheFolder_ = nullptr;
+    QMenu* popupMenuCache_ = nullptr;
+    QAction* cacheRoaming1_ = nullptr;
+    QAction* cacheLocal1_ = nullptr;
+};
+
+} // namespace velmora::gui

@@ -1,0 +1,133 @@
+#include "TreeIcons.h"
+
+#include "core/catalogue/DataTree.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <array>
+
+namespace velmora::gui {
+
+namespace {
+
+using namespace velmora::catalogue;
+
+constexpr int kSize = 32; // drawn large, shown at the tree's icon size
+
+void drawFolder(QPainter& p, const QColor& body, const QColor& edge) {
+    p.setPen(QPen(edge, 1.5));
+    p.setBrush(body.darker(110));
+    p.drawRoundedRect(QRectF(3, 7, 12, 6), 2, 2); // the tab
+    p.setBrush(body);
+    p.drawRoundedRect(QRectF(3, 10, 26, 17), 2.5, 2.5);
+}
+
+void drawDatabase(QPainter& p, const QColor& body) {
+    const QColor edge = body.darker(160);
+    p.setPen(QPen(edge, 1.5));
+    p.setBrush(body);
+    QPainterPath side;
+    side.moveTo(6, 8);
+    side.lineTo(6, 24);
+    side.arcTo(QRectF(6, 20, 20, 8), 180, 180);
+    side.lineTo(26, 8);
+    side.closeSubpath();
+    p.drawPath(side);
+    p.setBrush(body.lighter(130));
+    p.drawEllipse(QRectF(6, 4, 20, 8));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(6, 12, 20, 8), 180 * 16, 180 * 16);
+}
+
+void drawStar(QPainter& p, const QPointF& centre, qreal outer, const QColor& fill) {
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const qreal r = i % 2 ? outer * 0.45 : outer;
+        const qreal a = -M_PI / 2 + i * M_PI / 5;
+        star << QPointF(centre.x() + r * std::cos(a), centre.y() + r * std::sin(a));
+    }
+    p.setPen(QPen(fill.darker(170), 1.2));
+    p.setBrush(fill);
+    p.drawPolygon(star);
+}
+
+// A small round badge in the lower right corner.
+void drawBadge(QPainter& p, const QColor& fill) {
+    p.setPen(QPen(Qt::white, 1.5));
+    p.setBrush(fill);
+    p.drawEllipse(QRectF(17, 17, 14, 14));
+}
+
+QPixmap draw(int picture) {
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor blue(70, 130, 200);
+    switch (picture) {
+    case PictureGroup:
+        drawFolder(p, QColor(246, 200, 90), QColor(170, 125, 30));
+        break;
+    case PictureRemovedGroup:
+        drawFolder(p, QColor(190, 190, 190), QColor(110, 110, 110));
+        p.setPen(QPen(QColor(200, 40, 40), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(12, 13), QPointF(21, 23));
+        p.drawLine(QPointF(21, 13), QPointF(12, 23));
+        break;
+    case PictureInfobase:
+        drawDatabase(p, blue);
+        break;
+    case PictureInUse: {
+        drawDatabase(p, blue);
+        drawBadge(p, QColor(210, 60, 50));
+        // a padlock on the badge
+        p.setPen(QPen(Qt::white, 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(21, 19, 6, 6), 0, 180 * 16);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(20.5, 22.5, 7, 5));
+        break;
+    }
+    case PictureFolderMissing:
+        drawDatabase(p, QColor(160, 160, 160));
+        drawBadge(p, QColor(230, 150, 30));
+        p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(24, 20), QPointF(24, 25));
+        p.drawPoint(QPointF(24, 28));
+        break;
+    case PictureNewRelease:
+        drawDatabase(p, blue);
+        drawBadge(p, QColor(50, 160, 70));
+        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(24, 28), QPointF(24, 20));
+        p.drawLine(QPointF(24, 20), QPointF(21, 23));
+        p.drawLine(QPointF(24, 20), QPointF(27, 23));
+        break;
+    case PictureFavorites:
+        drawFolder(p, QColor(246, 200, 90), QColor(170, 125, 30));
+        drawStar(p, QPointF(16, 19), 7, QColor(230, 80, 40));
+        break;
+    case PictureFavorite:
+        drawStar(p, QPointF(16, 16), 13, QColor(250, 200, 40));
+        break;
+    default:
+        break;
+    }
+    return pixmap;
+}
+
+} // namespace
+
+QIcon treePictureIcon(int picture) {
+    static std::array<QIcon, 8> icons;
+    if (picture < 0 || picture >= static_cast<int>(icons.size()))
+        return {};
+    QIcon& icon = icons[static_cast<std::size_t>(picture)];
+    if (icon.isNull())
+        icon = QIcon(draw(picture));
+    return icon;
+}
+
+} // namespace velmora::gui

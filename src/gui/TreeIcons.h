@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QIcon>
+
+namespace velmora::gui {
+
+// The pictures of the infobase trees, one per picture role of the data tree (0 group, 1 removed
+// configurations, 2 infobase, 3 in use, 4 folder missing, 5 newer release, 6 favorites group,
+// 7 favorite). Drawn by the program itself; an unknown role gives an empty icon.
+QIcon treePictureIcon(int picture);
+
+} // namespace velmora::gui

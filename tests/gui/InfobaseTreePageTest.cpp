@@ -1,0 +1,137 @@
+#include "gui/InfobaseTreePage.h"
+#include "core/catalogue/TreeFill.h"
+#include "core/diag/EventLog.h"
+#include "core/settings/SettingsLocation.h"
+#include "gui/DataTreeModel.h"
+#include "gui/InfobaseTrees.h"
+#include "gui/TFormMain.h"
+#include "support/FixedRemovableProbe.h"
+#include "support/Sandbox.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using velmora::gui::InfobaseTreePage;
+using velmora::test::Sandbox;
+
+namespace {
+
+const QString kGuidA = "aaaaaaaa-0000-0000-0000-000000000001";
+const QString kGuidB = "bbbbbbbb-0000-0000-0000-000000000002";
+
+QByteArray listBytes(const Sandbox& box) {
+    return "[Отдел]\nConnect=\nID=g\nFolder=/\n"
+           "[Бухгалтерия]\nConnect=File=\"" +
+           box.path("bases/acc").toUtf8() + "\";\nID=" + kGuidA.toUtf8() +
+           "\nFolder=/Отдел\n"
+           "[Склад]\nConnect=Srvr=\"s\";Ref=\"w\";\nID=" +
+           kGuidB.toUtf8() + "\nFolder=/\n";
+}
+
+void writeCatalogue(const Sandbox& box) {
+    box.writeFile("bases/acc/1Cv8.1CD", QByteArray(4096, 'x'));
+    box.writeFile("~/.1cv8/1C/1cv8/" + kGuidA + "/a/b.bin", QByteArray(5000, 'x'));
+    box.writeFile("~/.1C/1cestart/ibases.v8i", listBytes(box));
+}
+
+bool waitUntil(const std::function<bool()>& done, int ms = 10000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+} // namespace
+
+TEST(InfobaseTreePage, TreeAppearsAtOnceAndSizesFollowFromTheWorker) {
+    Sandbox box;
+    writeCatalogue(box);
+    InfobaseTreePage page(83);
+    page.setListFile(box.path("~/.1C/1cestart/ibases.v8i"));
+    QStringList captions;
+    QObject::connect(&page, &InfobaseTreePage::tabCaptionChanged,
+                     [&](int, const QString& caption) { captions << caption; });
+    EXPECT_TRUE(page.TreeFill({}).isEmpty());
+    ASSERT_EQ(captions.size(), 1);
+    EXPECT_EQ(captions[0], "1C:v8.3 (2)");
+    EXPECT_EQ(page.listFileLabel()->text(), box.path("~/.1C/1cestart/ibases.v8i"));
+
+    auto* model = page.model();
+    ASSERT_EQ(model->rowCount(), 2);
+    const QModelIndex favorites = model->index(0, 0);
+    EXPECT_EQ(favorites.data().toString(), "[Избранное]");
+    EXPECT_TRUE(favorites.data(gui::DataTreeModel::BoldRole).toBool());
+    EXPECT_FALSE(favorites.data(Qt::DecorationRole).value<QIcon>().isNull());
+    const QModelIndex root = model->index(1, 0);
+    EXPECT_TRUE(page.treeView()->isExpanded(root)); // top level opened by one level
+    EXPECT_EQ(model->rowCount(root), 2);
+    EXPECT_FALSE(page.treeView()->isExpanded(model->index(0, 0, root)));
+    EXPECT_EQ(page.selectedPosition(), 0); // the first node is selected
+
+    catalogue::TreeNode* acc = page.GetNodeByDataID(kGuidA, true);
+    ASSERT_NE(acc, nullptr);
+    EXPECT_TRUE(page.treeView()->isExpanded(model->index(0, 0, root)));
+    EXPECT_EQ(model->parent(model->indexOf(acc)), model->index(0, 0, root));
+    page.selectNode(acc);
+    ASSERT_TRUE(waitUntil([&] { return !page.sizesPending(); }));
+    EXPECT_EQ(acc->record->CASHESIZE, 5000);
+    EXPECT_EQ(acc->record->BASESIZE, 4096);
+    EXPECT_EQ(page.FindNodeByText("ск", false)->record->DBID, kGuidB);
+}
+
+TEST(InfobaseTreePage, RefillWhileMeasuringDropsStaleSizes) {
+    Sandbox box;
+    writeCatalogue(box);
+    InfobaseTreePage page(83);
+    page.setListFile(box.path("~/.1C/1cestart/ibases.v8i"));
+    for (int i = 0; i < 5; ++i)
+        page.TreeFill({});
+    ASSERT_TRUE(waitUntil([&] { return !page.sizesPending(); }));
+    EXPECT_EQ(catalogue::GetNodeByDataID(page.tree(), kGuidA)->record->CASHESIZE, 5000);
+}
+
+TEST(InfobaseTreesInWindow, FirstActivationFillsTabsAndRefreshKeepsThePosition) {
+    Sandbox box;
+    test::FixedRemovableProbe fixed{false};
+    settings::setRemovableDeviceProbe(&fixed);
+    writeCatalogue(box);
+    box.writeFile("~/.config/1CVelmora/default.ini",
+                  "\xEF\xBB\xBF[Default]\r\nv8version=0\r\n[ItemSelected]\r\nv83=" +
+                      kGuidB.toUtf8() + "\r\n");
+    {
+        gui::TFormMain form;
+        form.show();
+        ASSERT_TRUE(waitUntil([&] { return form.treeFilled(83); }));
+        gui::InfobaseTrees* trees = form.infobaseTrees();
+        QTabWidget* tabs = form.PageControl1();
+        EXPECT_EQ(tabs->tabText(0), "1C:v8.3 (2)");
+        EXPECT_EQ(tabs->tabText(1), "1C:v8.2 (2)");
+        EXPECT_EQ(tabs->tabText(2), "1C:8.1"); // no 8.1 list: the caption stays
+        InfobaseTreePage* page83 = trees->page(83);
+        ASSERT_NE(page83->selectedNode(), nullptr);
+        EXPECT_EQ(page83->selectedNode()->record->DBID, kGuidB); // reselected
+
+        tabs->setCurrentIndex(0);
+        page83->selectPosition(3);
+        trees->TreeRefresh();
+        EXPECT_EQ(page83->selectedPosition(), 3);
+        page83->selectPosition(4);
+        box.writeFile("~/.1C/1cestart/ibases.v8i",
+                      "[Склад]\nConnect=Srvr=\"s\";\nID=" + kGuidB.toUtf8() + "\nFolder=/\n");
+        ASSERT_EQ(trees->v8Refresh()->shortcut(), QKeySequence(Qt::Key_F5));
+        trees->v8Refresh()->trigger();
+        EXPECT_EQ(page83->selectedPosition(), 0); // fewer nodes now: the first node
+        EXPECT_EQ(tabs->tabText(0), "1C:v8.3 (1)");
+        form.setForceClose();
+        form.close();
+    }
+    settings::setRemovableDeviceProbe(nullptr);
+    diag::InitLog(box.path("unused/"), false);
+}
