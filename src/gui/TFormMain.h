@@ -220,6 +220,8 @@ private:
     void TabSheetGenerationEnter(int v8Version);
     void TabSheet4Enter();
     void TabSheet4Exit();
+    void setHistoryTabMode(bool history);
+    void TabSheet4MouseMove();
     void PageControl1Change();
     void ComboBoxStyleChange(int index);
     void ComboSizeFontExit();

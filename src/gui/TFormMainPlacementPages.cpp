@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QToolTip>
 
 namespace velmora::gui {
 
@@ -115,23 +116,31 @@ void TFormMain::TabSheetGenerationEnter(int v8Version) {
 }
 
 void TFormMain::TabSheet4Enter() {
-    for (const char* name : {"ButActions", "ButUpdates"})
-        if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
-            w->hide();
-    btnEditIB_->setEnabled(false);
-    for (const char* name : {"SubButClearCache", "ComboClearMode"})
-        if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
-            w->setEnabled(false);
+    setHistoryTabMode(true);
 }
 
 void TFormMain::TabSheet4Exit() {
+    setHistoryTabMode(false);
+}
+
+void TFormMain::setHistoryTabMode(bool history) {
+    // The history list starts and nothing else: actions, updates, editing and clearing are off.
     for (const char* name : {"ButActions", "ButUpdates"})
         if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
-            w->show();
-    btnEditIB_->setEnabled(true);
+            w->setVisible(!history);
+    btnEditIB_->setEnabled(!history);
     for (const char* name : {"SubButClearCache", "ComboClearMode"})
         if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
-            w->setEnabled(true);
+            w->setEnabled(!history);
+}
+
+void TFormMain::TabSheet4MouseMove() {
+    const QRect pc = pageControl2_->geometry();
+    const QPoint at = pageControl2_->mapToGlobal(
+        QPoint(pc.left() + pc.width() + 55, pc.top() + pc.height() / 2 + 65));
+    QToolTip::showText(at,
+                       QStringLiteral("<b>История</b><br>История запуска информационных баз \r\n "),
+                       tabs_[HistoryTab], {}, 3000);
 }
 
 void TFormMain::PageControl1Change() {

@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "SettingsPage.h"
 #include "Tray.h"
+#include "WindowEventHook.h"
 
 #include "core/Clock.h"
 #include "core/MessageSink.h"
@@ -37,35 +38,6 @@ void pause(int ms) {
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-// Watches the window for minimising and resizing, which the window reacts to as a whole.
-class WindowStateWatcher : public QObject {
-public:
-    WindowStateWatcher(TFormMain* form, std::function<void()> minimized,
-                       std::function<void()> resized)
-        : QObject(form)
-        , form_(form)
-        , minimized_(std::move(minimized))
-        , resized_(std::move(resized)) {
-        form->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == form_) {
-            if (event->type() == QEvent::WindowStateChange && form_->isMinimized())
-                minimized_();
-            else if (event->type() == QEvent::Resize)
-                resized_();
-        }
-        return false;
-    }
-
-private:
-    TFormMain* form_;
-    std::function<void()> minimized_;
-    std::function<void()> resized_;
-};
-
 } // namespace
 
 void TFormMain::buildTray() {
@@ -90,13 +62,17 @@ void TFormMain::buildTray() {
 }
 
 void TFormMain::watchWindowState() {
-    new WindowStateWatcher(
-        this, [this] { ApplicationEvents1Minimize(); },
-        [this] {
-            // FormResize: back in its normal state, the window needs no icon to be got back.
-            if (!isMinimized() && !isMaximized() && tray_->isVisible())
-                tray_->setVisible(false);
-        });
+    new WindowEventHook(this, QEvent::WindowStateChange, [this] {
+        if (isMinimized())
+            ApplicationEvents1Minimize();
+    });
+    // FormResize: back in its normal state, the window needs no icon to be got back.
+    new WindowEventHook(this, QEvent::Resize, [this] {
+        if (!isMinimized() && !isMaximized() && tray_->isVisible())
+            tray_->setVisible(false);
+    });
+    tabs_[HistoryTab]->setMouseTracking(true);
+    new WindowEventHook(tabs_[HistoryTab], QEvent::MouseMove, [this] { TabSheet4MouseMove(); });
 }
 
 void TFormMain::ShowTrayIcon(const QString& title, const QString& hint, int AIconType) {

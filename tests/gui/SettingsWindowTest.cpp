@@ -1,3 +1,5 @@
+#include "core/ini/IniFile.h"
+#include "core/settings/ProgramSettings.h"
 #include "core/settings/Seeds.h"
 #include "gui/SettingsPage.h"
 #include "gui/StyleThemes.h"
@@ -29,38 +31,12 @@ QByteArray crlf(const char* text) {
     return QByteArray(text).replace("\n", "\r\n");
 }
 
-const char* kFirstStart = "[Default]\n"
-                          "v8version=1\n"
-                          "Style=4\n"
-                          "FontSize=0\n"
-                          "OnCloseMinimaze=0\n"
-                          "Autorun=0\n"
-                          "OnMinimaze=0\n"
-                          "OnDblClick=0\n"
-                          "WinPos=0\n"
-                          "ShowDelConfigs=0\n"
-                          "BackupPath=\n"
-                          "ActionAfterRun=0\n"
-                          "UpdateWebAddress=http://downloads.v8.1c.ru//ipp/ITSREPV/V8Update/"
-                          "Configs/\n"
-                          "\n"
-                          "[IBases]\n"
-                          "Check83=0\n"
-                          "v83=\n"
-                          "Check82=0\n"
-                          "v82=\n"
-                          "Check81=0\n"
-                          "v81=\n"
-                          "\n"
-                          "[Snegopat]\n"
-                          "UseSnegopat81=0\n"
-                          "UseSnegopat82=0\n"
-                          "UseSnegopat83=0\n"
-                          "SnegopatExe=\n"
-                          "\n"
-                          "[HotKeys]\n"
-                          "UseHotKeys=0\n"
-                          "\n";
+// What a first start writes; its bytes are pinned by the core's own tests.
+QByteArray firstStartBytes() {
+    velmora::ini::IniFile ini;
+    velmora::settings::SaveSetting(ini, velmora::settings::ProgramSettings{});
+    return ini.toBytes();
+}
 
 QByteArray settingsFile(const Sandbox& box, const char* name) {
     return box.readFile("~/.config/1CVelmora/" + QString::fromLatin1(name));
@@ -76,7 +52,7 @@ TEST(SettingsWindow, FirstStartWritesEverySettingsFileByteForByte) {
     Sandbox box;
     {
         TFormMain form;
-        EXPECT_EQ(settingsFile(box, "default.ini"), kBom + crlf(kFirstStart));
+        EXPECT_EQ(settingsFile(box, "default.ini"), firstStartBytes());
         EXPECT_EQ(settingsFile(box, "configid.ini"), velmora::settings::configIdSeed());
         EXPECT_EQ(settingsFile(box, "cmdkeys.ini"), velmora::settings::cmdKeysSeed());
         for (const char* f : {"ibases81.ini", "ibases82.ini", "ibases83.ini"})
@@ -89,7 +65,7 @@ TEST(SettingsWindow, FirstStartWritesEverySettingsFileByteForByte) {
     }
     // Closing adds the placement and selection, after the options.
     const QByteArray after = settingsFile(box, "default.ini");
-    EXPECT_TRUE(after.startsWith(kBom + crlf(kFirstStart)));
+    EXPECT_TRUE(after.startsWith(firstStartBytes()));
     EXPECT_TRUE(after.contains(crlf("[ItemSelected]\nv81=\nv82=\nv83=\n")));
 }
 

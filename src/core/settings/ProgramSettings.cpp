@@ -6,43 +6,25 @@ QString VendorUpdateAddress() {
     return QStringLiteral("http://downloads.v8.1c.ru//ipp/ITSREPV/V8Update/Configs/");
 }
 
+namespace {
+
+// The member of a generation (81, 82, 83); the fallback for any other code.
+template <class T> T ofGeneration(int v8Version, const T& v81, const T& v82, const T& v83, T none) {
+    return v8Version == 81 ? v81 : v8Version == 82 ? v82 : v8Version == 83 ? v83 : none;
+}
+
+} // namespace
+
 bool ProgramSettings::useAlternativeList(int v8Version) const {
-    switch (v8Version) {
-    case 81:
-        return check81;
-    case 82:
-        return check82;
-    case 83:
-        return check83;
-    default:
-        return false;
-    }
+    return ofGeneration(v8Version, check81, check82, check83, false);
 }
 
 QString ProgramSettings::alternativeList(int v8Version) const {
-    switch (v8Version) {
-    case 81:
-        return v81;
-    case 82:
-        return v82;
-    case 83:
-        return v83;
-    default:
-        return {};
-    }
+    return ofGeneration(v8Version, v81, v82, v83, QString());
 }
 
 bool ProgramSettings::useSnegopat(int v8Version) const {
-    switch (v8Version) {
-    case 81:
-        return useSnegopat81;
-    case 82:
-        return useSnegopat82;
-    case 83:
-        return useSnegopat83;
-    default:
-        return false;
-    }
+    return ofGeneration(v8Version, useSnegopat81, useSnegopat82, useSnegopat83, false);
 }
 
 ProgramSettings GetSetting(const ini::IniFile& ini, const ProgramSettings& current) {
