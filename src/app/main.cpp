@@ -3,22 +3,12 @@
 #include "gui/Styles.h"
 #include "gui/TFormMain.h"
 #include "platform/SingleInstance.h"
+#include "platform/desktop/DisplayProbe.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
 #include <cstdio>
-
-namespace {
-
-// Without a display the window cannot open; Qt would abort with a long message instead.
-bool displayAvailable() {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QStringList arguments;
@@ -30,10 +20,11 @@ int main(int argc, char** argv) {
         return velmora::cli::run(arguments);
     }
 
-    if (!displayAvailable()) {
-        std::fputs("Velmora: нет графического дисплея (не заданы DISPLAY и WAYLAND_DISPLAY), окно "
-                   "открыть нельзя; работа из командной строки: velmora --help\n",
-                   stderr);
+    if (!velmora::desktop::displayAvailable()) {
+        std::fputs(
+            "Velmora: нет графического дисплея (DISPLAY, WAYLAND_DISPLAY), окно открыть нельзя; "
+            "работа из командной строки: velmora --help\n",
+            stderr);
         return 2;
     }
 

@@ -74,17 +74,22 @@ TEST(CommandLine, VersionPrintsFourNumbers) {
 }
 
 TEST(CommandLine, WithoutDisplayOneLinePointsToHelpAndExits) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(name);
-    p.setProcessEnvironment(env);
-    p.start(kProgram, {"-NoLog"});
-    ASSERT_TRUE(p.waitForFinished(5000));
-    EXPECT_NE(p.exitCode(), 0);
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
-    EXPECT_TRUE(err.contains("velmora --help")) << err.toStdString();
+    // No display named at all, and a display named that nobody serves.
+    for (const char* display : {"", ":9731"}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(name);
+        if (*display)
+            env.insert("DISPLAY", display);
+        p.setProcessEnvironment(env);
+        p.start(kProgram, {"-NoLog"});
+        ASSERT_TRUE(p.waitForFinished(5000)) << display;
+        EXPECT_NE(p.exitCode(), 0) << display;
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains("velmora --help")) << err.toStdString();
+    }
 }
 
 TEST_F(Window, NoLogInEmptyHomeCreatesTheThreeFilesAndNoLogLines) {

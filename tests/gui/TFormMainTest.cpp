@@ -142,3 +142,13 @@ TEST_F(MainWindow, AskQuestionGoesThroughTheMessageSink) {
     EXPECT_TRUE(form.AskQuestion("Удалить?"));
     EXPECT_EQ(yes.asked, QStringList{"Удалить?"});
 }
+
+TEST_F(MainWindow, AnotherStartBringsAHiddenWindowBack) {
+    TFormMain form;
+    form.show();
+    form.showMinimized();
+    form.hide();
+    form.bringToFront();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.isMinimized());
+}
