@@ -8,6 +8,7 @@
 #include "support/ReadOnlyFolder.h"
 #include "support/Sandbox.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -233,4 +234,20 @@ TEST(SettingsWindow, StartupNoticeRecommendsABackupFolder) {
     form.Timer1Timer();
     EXPECT_FALSE(form.Timer1()->isActive());
     EXPECT_EQ(form.tray()->balloonTitle(), "Рекомендация");
+}
+
+TEST(SettingsWindow, ExitFromTheTrayMenuEndsEvenWhenCloseHides) {
+    Sandbox box;
+    writeDefaultIni(box, "[Default]\nOnCloseMinimaze=1\n");
+    TFormMain form;
+    form.show();
+    form.close();
+    EXPECT_TRUE(form.isVisible()) << "the close button only hides (or minimises without a tray)";
+    form.tray()->MenuItemExit->trigger();
+    EXPECT_TRUE(form.forceClose());
+    EXPECT_FALSE(form.isVisible());
+    QByteArray log;
+    for (const QString& f : QDir(box.settingsFolder() + "Log").entryList(QDir::Files))
+        log += box.readFile("~/.config/1CVelmora/Log/" + f);
+    EXPECT_TRUE(log.contains("Closing application")) << log.constData();
 }
