@@ -2,7 +2,6 @@
 
 #include "core/cache/CacheNames.h"
 #include "core/cache/DataFolders.h"
-#include "core/cache/Locks.h"
 #include "core/cache/OrphanCaches.h"
 #include "core/cache/Sizes.h"
 #include "core/catalogue/Generation.h"
@@ -13,6 +12,7 @@
 #include "core/settings/SettingsLocation.h"
 
 #include <QCollator>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -47,6 +47,10 @@ private:
     void addRemovedConfigurations();
     void sortChildren(TreeNode& node);
     void collectPending(TreeNode& node, bool underRemoved);
+    // The roaming cache folder of a listed ID; empty when the ID is not a plain name.
+    QString cacheFolderOf(const QString& id) const {
+        return cache::IsPlainCacheName(id) ? dataFolder_ + id : QString();
+    }
 
     const FillOptions& options_;
     FillResult& result_;
@@ -67,11 +71,18 @@ TMyRec Filler::buildRecord(const ListEntry& row) const {
     rec.DBID = row.id;
     rec.CONNECT = row.connect;
     rec.VERSION = row.version;
-    rec.BASESIZE = IsFileConnection(row.connect) ? cache::GetInfobaseFileSize(row.connect) : -1;
+    rec.BASESIZE = -1;
+    if (IsFileConnection(row.connect)) {
+        // One look at the database file gives its size and its date.
+        const QFileInfo database(GetInfobaseFolder(row.connect).trimmed() +
+                                 QStringLiteral("/1Cv8.1CD"));
+        const bool present = database.isFile();
+        rec.BASESIZE = present ? database.size() : 0;
+        if (!row.isGroup() && present)
+            rec.LASTDATE = database.lastModified().toLocalTime();
+    }
     if (row.isGroup())
         return rec;
-    if (IsFileConnection(row.connect))
-        rec.LASTDATE = GetFileDate(GetInfobaseFolder(row.connect) + QStringLiteral("/1Cv8.1CD"));
     const QDateTime stamp = ParseLastRunDate(settings_.lastRunDate(row.id));
     if (stamp.isValid())
         rec.LASTDATE = stamp;
@@ -122,7 +133,8 @@ void Filler::markInfobase(TreeNode& node) {
             << QStringLiteral("ID %1 встречается в списке баз несколько раз.").arg(rec.DBID);
     }
     knownIds_.insert(rec.DBID);
-    if (cache::HasLockFile(rec.DBID, generation_))
+    const QString cacheFolder = cacheFolderOf(rec.DBID);
+    if (!cacheFolder.isEmpty() && QFileInfo::exists(cacheFolder + QStringLiteral("/1Cv8.lck")))
         node.picture = PictureInUse;
     else if (IsFileConnection(rec.CONNECT))
         node.picture = cache::FolderExists(GetInfobaseFolder(rec.CONNECT)) ? PictureInfobase
@@ -166,9 +178,16 @@ void Filler::addRemovedConfigurations() {
 }
 
 void Filler::sortChildren(TreeNode& node) {
-    std::stable_sort(node.children.begin(), node.children.end(), [&](const auto& a, const auto& b) {
-        return collator_.compare(a->caption, b->caption) < 0;
-    });
+    if (node.children.size() > 1) {
+        std::vector<std::pair<QCollatorSortKey, std::unique_ptr<TreeNode>>> keyed;
+        keyed.reserve(node.children.size());
+        for (auto& child : node.children)
+            keyed.emplace_back(collator_.sortKey(child->caption), std::move(child));
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            node.children[i] = std::move(keyed[i].second);
+    }
     for (auto& child : node.children)
         sortChildren(*child);
 }
@@ -180,9 +199,7 @@ void Filler::collectPending(TreeNode& node, bool underRemoved) {
         if (child->record && !child->record->isGroup() && !removedGroup) {
             // Orphan names come from the data folder itself; list IDs only when they are plain.
             const QString& id = child->record->DBID;
-            const QString folder =
-                underRemoved ? dataFolder_ + id
-                             : cache::GetCacheFolder(generation_, cache::kRoamingCache, id);
+            const QString folder = underRemoved ? dataFolder_ + id : cacheFolderOf(id);
             if (!folder.isEmpty())
                 result_.pendingSizes.push_back({child.get(), folder});
             else if (!id.isEmpty())
