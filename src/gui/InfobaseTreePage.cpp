@@ -159,11 +159,8 @@ void InfobaseTreePage::selectNode(TreeNode* node, bool makeVisible) {
     if (!index.isValid())
         return;
     if (makeVisible)
-        for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
-            treeView_->expand(p);
+        reveal(node);
     treeView_->setCurrentIndex(index);
-    if (makeVisible)
-        treeView_->scrollTo(index);
 }
 
 int InfobaseTreePage::selectedPosition() const {
@@ -180,22 +177,25 @@ void InfobaseTreePage::selectPosition(int position) {
 
 TreeNode* InfobaseTreePage::GetNodeByDataID(const QString& id, bool makeVisible) {
     TreeNode* node = catalogue::GetNodeByDataID(tree(), id);
-    if (node && makeVisible) {
-        for (QModelIndex p = model_->indexOf(node).parent(); p.isValid(); p = p.parent())
-            treeView_->expand(p);
-        treeView_->scrollTo(model_->indexOf(node));
-    }
+    if (makeVisible)
+        reveal(node);
     return node;
 }
 
 TreeNode* InfobaseTreePage::FindNodeByText(const QString& text, bool makeVisible) {
     TreeNode* node = catalogue::FindNodeByText(tree(), text);
-    if (node && makeVisible) {
-        for (QModelIndex p = model_->indexOf(node).parent(); p.isValid(); p = p.parent())
-            treeView_->expand(p);
-        treeView_->scrollTo(model_->indexOf(node));
-    }
+    if (makeVisible)
+        reveal(node);
     return node;
+}
+
+void InfobaseTreePage::reveal(const TreeNode* node) {
+    const QModelIndex index = model_->indexOf(node);
+    if (!index.isValid())
+        return;
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+        treeView_->expand(p);
+    treeView_->scrollTo(index);
 }
 
 void InfobaseTreePage::SetNodeBoldState(TreeNode* node, bool bold) {

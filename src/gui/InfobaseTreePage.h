@@ -79,6 +79,8 @@ private:
     void stopSizeMeasuring();
     void applyCacheSize(quint64 serial, catalogue::TreeNode* node, qint64 size);
     void showDetails();
+    // Expands the parents of a node and scrolls to it.
+    void reveal(const catalogue::TreeNode* node);
 
     const int v8Version_;
     QLabel* listFileLabel_ = nullptr;

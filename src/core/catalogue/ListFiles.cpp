@@ -6,30 +6,26 @@
 
 namespace velmora::catalogue {
 
+namespace {
+
+// The member of a per-generation triple that belongs to a generation (83 for any other code).
+template <typename T> T& byGeneration(int generation, T& v81, T& v82, T& v83) {
+    const int g = NormalizeGeneration(generation);
+    return g == 81 ? v81 : g == 82 ? v82 : v83;
+}
+
+} // namespace
+
 const AlternativeList& AlternativeLists::forGeneration(int generation) const {
-    switch (NormalizeGeneration(generation)) {
-    case 81:
-        return v81;
-    case 82:
-        return v82;
-    default:
-        return v83;
-    }
+    return byGeneration(generation, v81, v82, v83);
 }
 
 AlternativeList& AlternativeLists::forGeneration(int generation) {
-    return const_cast<AlternativeList&>(std::as_const(*this).forGeneration(generation));
+    return byGeneration(generation, v81, v82, v83);
 }
 
 const QString& V8iFileNames::forGeneration(int generation) const {
-    switch (NormalizeGeneration(generation)) {
-    case 81:
-        return v81;
-    case 82:
-        return v82;
-    default:
-        return v83;
-    }
+    return byGeneration(generation, v81, v82, v83);
 }
 
 QString DefaultListFile(int generation) {
