@@ -28,6 +28,11 @@ constexpr int kMaxGroupLevel = 7;
 // A list whose groups repeat can multiply its nodes; past this the fill gives up.
 constexpr int kMaxNodes = 100000;
 
+// An ID as it appears in a message: a runaway ID from a damaged list is cut short.
+QString shownId(const QString& id) {
+    return id.size() > 64 ? id.left(61) + QStringLiteral("...") : id;
+}
+
 class Filler {
 public:
     Filler(const FillOptions& options, FillResult& result)
@@ -129,8 +134,8 @@ void Filler::markInfobase(TreeNode& node) {
     ++result_.count;
     if (knownIds_.contains(rec.DBID) && !reportedIds_.contains(rec.DBID)) {
         reportedIds_.insert(rec.DBID);
-        result_.warnings
-            << QStringLiteral("ID %1 встречается в списке баз несколько раз.").arg(rec.DBID);
+        result_.warnings << QStringLiteral("ID %1 встречается в списке баз несколько раз.")
+                                .arg(shownId(rec.DBID));
     }
     knownIds_.insert(rec.DBID);
     const QString cacheFolder = cacheFolderOf(rec.DBID);
@@ -205,7 +210,7 @@ void Filler::collectPending(TreeNode& node, bool underRemoved) {
             else if (!id.isEmpty())
                 result_.warnings << QStringLiteral("ID %1 не может быть именем каталога кэша; "
                                                    "размер кэша не определяется.")
-                                        .arg(id);
+                                        .arg(shownId(id));
         }
         collectPending(*child, underRemoved || removedGroup);
     }
@@ -237,8 +242,8 @@ void Filler::run() {
         fillGroups(listRoot);
     } catch (const std::length_error&) {
         listRoot->children.clear();
-        result_.error = QStringLiteral("Список баз %1 содержит слишком много узлов (больше %2): "
-                                       "проверьте повторяющиеся группы.")
+        result_.error = QStringLiteral("Список баз %1 слишком велик для дерева: больше %2 узлов "
+                                       "(возможно, группы в нем повторяются).")
                             .arg(options_.listFile)
                             .arg(kMaxNodes);
         return;
