@@ -104,7 +104,6 @@ QLineEdit, QComboBox, QSpinBox, QPlainTextEdit, QTextEdit {
 }
 QLineEdit:focus, QComboBox:focus, QPlainTextEdit:focus { border: 1px solid %accent; }
 QLineEdit:disabled, QComboBox:disabled { background: %window; color: palette(mid); }
-QComboBox::drop-down { border: none; width: 18px; }
 QComboBox QAbstractItemView {
     background: %base; border: 1px solid %border; selection-background-color: %accent;
     selection-color: %accentText;
