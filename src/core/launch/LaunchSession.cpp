@@ -1,0 +1,135 @@
+#include "core/launch/LaunchSession.h"
+
+#include "core/Clock.h"
+#include "core/MessageSink.h"
+#include "core/ini/IniFile.h"
+#include "core/launch/AuthArgs.h"
+#include "core/launch/ConnectionMask.h"
+#include "core/launch/Places.h"
+#include "core/params/PasswordProtection.h"
+
+#include <QFileInfo>
+
+namespace velmora::launch {
+
+namespace {
+
+using namespace params;
+
+QString entry(const InfobaseParams& p, int index) {
+    return p.value(index).trimmed();
+}
+
+QString details(const LaunchRequest& r, const char* decision) {
+    return " {" + r.id + decision + QString::number(r.generation);
+}
+
+} // namespace
+
+SnegopatSetting ReadSnegopatSetting(int generation) {
+    const ini::IniFile file(places::settingsFile(9));
+    return {file.readBool("Snegopat", "UseSnegopat" + QString::number(generation)),
+            file.readString("Snegopat", "SnegopatExe")};
+}
+
+QString LaunchPlan::extra(bool masked) const {
+    return (masked ? maskedCredentials : credentials) + " " + keys;
+}
+
+LaunchPlan PlanLaunch(const LaunchRequest& r, const InfobaseParams& p) {
+    const bool designer = r.mode == LaunchMode::Designer;
+    LaunchPlan plan;
+    plan.modeWord = designer ? "Config" : "Enterprise";
+    plan.event = designer ? "Run config" : "Run enterprise";
+
+    const QString useCredentials = entry(p, designer ? PConfigCheckLogin : PCheckLogin);
+    if (entry(p, PCheckRequire) != "false") {
+        plan.loginDetails = details(r, "}; CheckRequire=.t.; ");
+    } else if (r.withoutLogin || useCredentials != "true") {
+        plan.loginDetails = details(r, "}; WithoutLogin=.t.; ");
+    } else {
+        plan.userName = entry(p, designer ? PConfigUserName : PUserName);
+        plan.storedPassword = entry(p, designer ? PConfigUserPassword : PUserPassword);
+        const QString clear = places::isBlank(plan.storedPassword)
+                                  ? QString()
+                                  : UnprotectPassword(plan.storedPassword);
+        plan.credentials = GetAuthArgs(plan.userName, clear, false);
+        plan.maskedCredentials =
+            GetAuthArgs(plan.userName, clear.isEmpty() ? QString() : kMaskedSecret, false);
+        plan.loginDetails = details(r, "}; WithoutLogin=.f.; ");
+    }
+
+    plan.dataProcessor = entry(p, PDataProcFile);
+    plan.keys = entry(p, PCommandLine);
+    if (entry(p, PUseAppExe) == "true")
+        plan.alternativeExe = entry(p, PAppExe);
+
+    if (designer) {
+        if (r.snegopat.use && !places::isBlank(r.snegopat.executable))
+            plan.alternativeExe = r.snegopat.executable.trimmed();
+        const bool snegopat = !places::isBlank(plan.alternativeExe) &&
+                              QFileInfo(plan.alternativeExe).fileName() == "starter.exe";
+        plan.balloonTitle = snegopat ? "Запуск Snegopat" : "Запуск конфигуратора";
+    } else {
+        plan.balloonTitle = "Запуск 1С:Предпрятие";
+    }
+    return plan;
+}
+
+QString ChooserDetails(const LaunchRequest& request) {
+    return details(request, "}; WithParams=.f.; ");
+}
+
+LaunchResult RunLaunch(const LaunchRequest& request, const LaunchHooks& hooks, bool dryRun) {
+    LaunchResult result;
+    const auto log = [&](const QString& event, const QString& text) {
+        if (!dryRun && hooks.writeLog)
+            hooks.writeLog(event, text);
+    };
+    const InfobaseParams params =
+        ReadInfobaseParams(request.id, request.generation, nullptr, !dryRun);
+    result.plan = PlanLaunch(request, params);
+    LaunchPlan& plan = result.plan;
+    log(plan.event, plan.loginDetails);
+
+    if (request.withParams) {
+        QString keys = plan.keys;
+        if (!hooks.chooseKeys || !hooks.chooseKeys(request, plan, &keys)) {
+            result.status = LaunchResult::Cancelled;
+            return result;
+        }
+        plan.keys = keys;
+        log(plan.event, ChooserDetails(request));
+    }
+
+    if (dryRun) {
+        // A password inside the connection string is masked like the credentials.
+        result.preview = BuildStartV8(request.generation, plan.modeWord,
+                                      MaskConnectionSecrets(request.connection), plan.extra(true),
+                                      plan.alternativeExe, plan.dataProcessor);
+        if (!result.preview.ok()) {
+            messages().showMessage(result.preview.problem);
+            result.status = LaunchResult::NotStarted;
+        } else {
+            result.status = LaunchResult::Previewed;
+        }
+        return result;
+    }
+
+    if (!StartV8(request.generation, plan.modeWord, request.connection, plan.extra(false),
+                 plan.alternativeExe, plan.dataProcessor))
+        return result;
+
+    result.status = LaunchResult::Started;
+    result.stamp = currentDateTime();
+    StampLastRun(request.id, request.generation, result.stamp, &result.stampError);
+    return result;
+}
+
+bool StampLastRun(const QString& id, int generation, const QDateTime& when, QString* error) {
+    ini::IniFile file(places::settingsFile(generation));
+    file.writeString(id, "LastRunDate", places::lastRunDateText(when));
+    return file.save(error);
+}
+
+} // namespace velmora::launch

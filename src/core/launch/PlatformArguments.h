@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace velmora::launch {
+
+// Splits a platform parameter text into arguments by the platform's own quoting rules (this is no
+// shell): blanks and tabs outside quotes separate arguments; a double quote opens or closes
+// quoting and is dropped; inside quotes two double quotes in a row are one literal double quote
+// and quoting goes on; backslashes are ordinary characters. An empty pair of quotes gives an
+// empty argument.
+QStringList SplitPlatformArguments(const QString& text);
+
+} // namespace velmora::launch

@@ -1,0 +1,98 @@
+#include "core/launch/PlatformExe.h"
+
+#include "core/ini/IniFile.h"
+#include "core/launch/Places.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace velmora::launch {
+
+namespace {
+
+QStringList subfolders(const QString& folder) {
+    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+bool isFile(const QString& name) {
+    return QFileInfo(name).isFile();
+}
+
+// <base>/<arch>/8*/1cv8 for every architecture folder.
+void addVersionFolders(const QString& base, QStringList* out) {
+    for (const QString& arch : subfolders(base))
+        for (const QString& version : subfolders(base + '/' + arch))
+            if (version.startsWith('8')) {
+                const QString exe = base + '/' + arch + '/' + version + "/1cv8";
+                if (isFile(exe))
+                    out->append(exe);
+            }
+}
+
+// The older layout: <base>/<arch>/1cv8.
+void addArchFolders(const QString& base, QStringList* out) {
+    for (const QString& arch : subfolders(base)) {
+        const QString exe = base + '/' + arch + "/1cv8";
+        if (isFile(exe))
+            out->append(exe);
+    }
+}
+
+} // namespace
+
+QStringList FindInstalledPlatforms(int v8Version) {
+    const QString root = places::platformRoot();
+    QStringList list;
+    switch (v8Version) {
+    case 81:
+        return {root + "/1cv81/bin/1cv8"};
+    case 82:
+        addVersionFolders(root + "/1cv82", &list);
+        addArchFolders(root + "/1C/v8.2", &list);
+        break;
+    case 83:
+        addVersionFolders(root + "/1cv8", &list);
+        addArchFolders(root + "/1C/v8.3", &list);
+        break;
+    default:
+        addVersionFolders(root, &list);
+        break;
+    }
+    list.removeDuplicates();
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(list.begin(), list.end(),
+              [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    return list;
+}
+
+QString GetPlatformExe(int v8Version, const QString& id) {
+    QString exe;
+    if (!places::isBlank(id)) {
+        const ini::IniFile file(places::settingsFile(v8Version));
+        if (file.readBool(id, "UseAppExe"))
+            exe = file.readString(id, "AppExe");
+    }
+    if (places::isBlank(exe)) {
+        const QStringList installed = FindInstalledPlatforms(v8Version);
+        exe = installed.isEmpty() ? QString() : installed.last();
+    }
+    return exe;
+}
+
+QString DefaultPlatformExe(int v8Version) {
+    const QString root = places::platformRoot();
+    if (v8Version == 81)
+        return root + "/1cv81/bin/1cv8";
+    if (v8Version == 82) {
+        const QStringList installed = FindInstalledPlatforms(82);
+        return installed.isEmpty() ? QString() : installed.last();
+    }
+    const QString starter = root + "/1cv8/common/1cestart";
+    return isFile(starter) ? starter : root + "/1cv82/common/1cestart";
+}
+
+} // namespace velmora::launch

@@ -1,0 +1,126 @@
+#include "core/params/InfobaseParams.h"
+
+#include "core/ini/IniFile.h"
+#include "core/launch/Places.h"
+#include "core/params/PasswordProtection.h"
+#include "core/text/TextDecoding.h"
+
+#include <QFile>
+
+namespace velmora::params {
+
+namespace {
+
+QString boolText(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// A password field: blank stays empty, anything else is trimmed and protected.
+bool storedPassword(const QString& clear, QString* stored, QString* error) {
+    stored->clear();
+    if (launch::places::isBlank(clear))
+        return true;
+    QString reason;
+    *stored = ProtectPassword(clear.trimmed(), &reason);
+    if (stored->isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Не удалось защитить пароль: ") + reason;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+InfobaseParams ReadInfobaseParams(const QString& id, int v8Version, QString* error,
+                                  bool storeLastUser) {
+    ini::IniFile file(launch::places::settingsFile(v8Version));
+    InfobaseParams p;
+    p << boolText(file.readBool(id, "CheckUpdate")) << file.readString(id, "Version")
+      << file.readString(id, "ConfigID") << file.readString(id, "V8Platform")
+      << file.readString(id, "BackupPath") << file.readString(id, "BackupPrefix")
+      << boolText(file.readBool(id, "SavePrompt"));
+
+    QString userName = file.readString(id, "UserName");
+    QString password;
+    if (launch::places::isBlank(userName)) {
+        const QString lastUser = GetLastUserName(id, v8Version);
+        if (!launch::places::isBlank(lastUser)) {
+            if (storeLastUser) {
+                file.writeString(id, "UserName", lastUser);
+                QString reason;
+                if (!file.save(&reason) && error)
+                    *error = reason;
+            }
+            userName = lastUser;
+        }
+    } else {
+        password = file.readString(id, "UserPassword");
+    }
+    p << userName << password;
+
+    p << file.readString(id, "DataProcFile") << file.readString(id, "CommandLine")
+      << boolText(file.readBool(id, "UseAppExe")) << file.readString(id, "AppExe");
+
+    const QString configUser = file.readString(id, "ConfigUserName");
+    p << configUser
+      << (launch::places::isBlank(configUser) ? QString()
+                                              : file.readString(id, "ConfigUserPassword"));
+
+    p << boolText(file.readBool(id, "CheckRequire")) << boolText(file.readBool(id, "CheckLogin"))
+      << boolText(file.readBool(id, "ConfigCheckLogin"));
+    return p;
+}
+
+QString GetLastUserName(const QString& id, int v8Version) {
+    QFile f(launch::places::v8UserDataFolder(v8Version) + id + "/def.usr");
+    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+        return {};
+    // The mark is not skipped: it counts as one character of the first line.
+    const QByteArray bytes = f.read(4096);
+    const bool marked = bytes.startsWith("\xEF\xBB\xBF");
+    const QString text = (marked ? QString(QChar(0xFEFF)) : QString()) +
+                         text::decodeUtf8(marked ? bytes.mid(3) : bytes);
+    if (text.isEmpty())
+        return {};
+    const QString line = text::splitLines(text).value(0).left(80);
+    if (launch::places::isBlank(line))
+        return {};
+    const QString s = line.trimmed();
+    const int n = int(s.size());
+    const int p = int(s.indexOf('{')) + 1; // 1-based, 0 when there is none
+    const int start = p + 2;               // 1-based
+    const int count = n - 5;
+    if (count <= 0 || start > n)
+        return {};
+    return s.mid(start - 1, count).trimmed();
+}
+
+bool WriteInfobaseRecord(const QString& id, int v8Version, const InfobaseRecord& r,
+                         QString* error) {
+    QString userPassword, configPassword;
+    if (!storedPassword(r.userPassword, &userPassword, error) ||
+        !storedPassword(r.configUserPassword, &configPassword, error))
+        return false;
+    ini::IniFile file(launch::places::settingsFile(v8Version));
+    file.writeBool(id, "CheckUpdate", r.checkUpdate);
+    file.writeString(id, "Version", r.version);
+    file.writeString(id, "ConfigID", r.configId);
+    file.writeString(id, "V8Platform", r.v8Platform);
+    file.writeString(id, "BackupPath", r.backupPath);
+    file.writeString(id, "BackupPrefix", r.backupPrefix);
+    file.writeBool(id, "CheckRequire", r.checkRequire);
+    file.writeBool(id, "CheckLogin", r.checkLogin);
+    file.writeBool(id, "ConfigCheckLogin", r.configCheckLogin);
+    file.writeString(id, "UserName", r.userName);
+    file.writeString(id, "ConfigUserName", r.configUserName);
+    file.writeString(id, "UserPassword", userPassword);
+    file.writeString(id, "ConfigUserPassword", configPassword);
+    file.writeString(id, "DataProcFile", r.dataProcFile);
+    file.writeString(id, "CommandLine", r.commandLine);
+    file.writeBool(id, "UseAppExe", r.useAppExe);
+    file.writeString(id, "AppExe", r.appExe);
+    return file.save(error);
+}
+
+} // namespace velmora::params

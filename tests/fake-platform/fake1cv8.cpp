@@ -1,0 +1,116 @@
+// A stand-in for the 1C platform's executables.
+//
+// Every run appends one JSON line {"argv": [...], "cwd": "..."} to the file named by $FAKE1C_LOG
+// (argv[0] included, as the program was called). For the batch keys it writes what the platform
+// writes: "/DumpIB f" and "/DumpCfg f" write the file f, "/Out f" writes a message text to f,
+// "/DumpResult f" writes the exit code to f. $FAKE1C_EXIT sets the exit code (default 0) and
+// $FAKE1C_SLEEP_MS how long it runs before it ends.
+//
+// Keys are matched without regard to case, as the platform does; the value is the next argument.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QStringList arguments(int argc, char** argv) {
+    QStringList list;
+    for (int i = 0; i < argc; ++i)
+        list << QString::fromLocal8Bit(argv[i]);
+    return list;
+}
+
+// Appends the line with one write() on an O_APPEND descriptor, so that runs that overlap never
+// interleave their lines.
+void appendLog(const QStringList& argv) {
+    const QByteArray logName = qgetenv("FAKE1C_LOG");
+    if (logName.isEmpty())
+        return;
+    QJsonObject record;
+    record["argv"] = QJsonArray::fromStringList(argv);
+    record["cwd"] = QDir::currentPath();
+    const QByteArray line = QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
+    const int fd = ::open(logName.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        std::perror("fake1cv8: log");
+        return;
+    }
+    if (::write(fd, line.constData(), size_t(line.size())) != line.size())
+        std::perror("fake1cv8: log");
+    ::close(fd);
+}
+
+// The value that follows the key, or a null string when the key is absent.
+QString valueOf(const QStringList& argv, const QString& key) {
+    for (int i = 1; i + 1 < argv.size(); ++i)
+        if (argv[i].compare(key, Qt::CaseInsensitive) == 0)
+            return argv[i + 1];
+    return {};
+}
+
+bool hasKey(const QStringList& argv, const QString& key) {
+    for (int i = 1; i < argv.size(); ++i)
+        if (argv[i].compare(key, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool writeFile(const QString& name, const QByteArray& bytes) {
+    QFile f(name);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::fprintf(stderr, "fake1cv8: cannot write %s\n", qPrintable(name));
+        return false;
+    }
+    return f.write(bytes) == bytes.size();
+}
+
+QString outcomeText(const QStringList& argv, bool ok) {
+    if (!ok)
+        return QStringLiteral("Ошибка выполнения операции");
+    if (hasKey(argv, "/DumpIB"))
+        return QStringLiteral("Выгрузка информационной базы успешно завершена");
+    if (hasKey(argv, "/DumpCfg"))
+        return QStringLiteral("Сохранение конфигурации успешно завершено");
+    return QStringLiteral("Операция успешно завершена");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const QStringList args = arguments(argc, argv);
+    appendLog(args);
+
+    bool okNumber = false;
+    const int exitCode = qEnvironmentVariableIntValue("FAKE1C_EXIT", &okNumber);
+    const int code = okNumber ? exitCode : 0;
+    const int sleepMs = qEnvironmentVariableIntValue("FAKE1C_SLEEP_MS");
+    if (sleepMs > 0)
+        QThread::msleep(static_cast<unsigned long>(sleepMs));
+
+    if (code == 0) {
+        for (const char* key : {"/DumpIB", "/DumpCfg"}) {
+            const QString target = valueOf(args, key);
+            if (!target.isNull())
+                writeFile(target, QByteArray("FAKE1C ") + (key + 1) + " " +
+                                      valueOf(args, "/F").toUtf8() + '\n');
+        }
+    }
+    const QString out = valueOf(args, "/Out");
+    if (!out.isNull())
+        writeFile(out, outcomeText(args, code == 0).toUtf8() + "\r\n");
+    const QString result = valueOf(args, "/DumpResult");
+    if (!result.isNull())
+        writeFile(result, QByteArray::number(code));
+    return code;
+}
