@@ -4,11 +4,16 @@ namespace velmora::cli {
 
 // Each command lives in its own file and declares its entry here.
 int listCommand(const QStringList& arguments);
+int runCommand(const QStringList& arguments);
 
 const QVector<Command>& commands() {
     static const QVector<Command> list = {
         {"list", "[--generation 81|82|83] [--json]",
          "показать деревья информационных баз (по умолчанию все три поколения)", listCommand},
+        {"run",
+         "--id ID [--generation 81|82|83] [--designer] [--without-login] [--keys ТЕКСТ] "
+         "[--dry-run] [--json]",
+         "запустить информационную базу (по умолчанию 8.3, режим 1С:Предприятие)", runCommand},
     };
     return list;
 }

@@ -1,16 +1,16 @@
 #include "core/launch/AuthArgs.h"
 
-#include "core/launch/Places.h"
 #include "core/params/PasswordProtection.h"
+#include "core/settings/Blank.h"
 
 namespace velmora::launch {
 
 QString GetAuthArgs(const QString& userName, const QString& password, bool decode) {
-    if (places::isBlank(userName))
+    if (settings::IsBlank(userName))
         return {};
     QString result = " /N\"" + userName.trimmed() + "\"";
     QString pw;
-    if (!places::isBlank(password))
+    if (!settings::IsBlank(password))
         pw = decode ? params::UnprotectPassword(password) : password;
     return result + " /P\"" + pw + "\" ";
 }

@@ -1,6 +1,7 @@
 #include "core/launch/LaunchKeys.h"
 
-#include "core/launch/Places.h"
+#include "core/settings/Blank.h"
+#include "core/settings/SettingsLocation.h"
 #include "core/text/TextDecoding.h"
 
 #include <QFile>
@@ -41,7 +42,7 @@ QVector<LaunchKey> ParseLaunchKeys(const QStringList& lines) {
 }
 
 QStringList ReadLaunchKeyLines() {
-    QFile f(places::settingsFile(1));
+    QFile f(settings::GetSettingsFile(1));
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return text::splitLines(text::decodeByBom(f.readAll()));
@@ -49,7 +50,7 @@ QStringList ReadLaunchKeyLines() {
 
 QString ToggleLaunchKey(const QString& line, const QString& key) {
     QString text = line.trimmed();
-    if (places::isBlank(text))
+    if (settings::IsBlank(text))
         return key;
     if (wordPositions(text, key, Qt::CaseSensitive).isEmpty())
         return text + " " + key;

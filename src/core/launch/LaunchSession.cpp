@@ -2,11 +2,14 @@
 
 #include "core/Clock.h"
 #include "core/MessageSink.h"
+#include "core/catalogue/LastRunDate.h"
 #include "core/ini/IniFile.h"
 #include "core/launch/AuthArgs.h"
 #include "core/launch/ConnectionMask.h"
-#include "core/launch/Places.h"
 #include "core/params/PasswordProtection.h"
+#include "core/settings/Blank.h"
+#include "core/settings/ProgramSettings.h"
+#include "core/settings/SettingsLocation.h"
 
 #include <QFileInfo>
 
@@ -27,9 +30,9 @@ QString details(const LaunchRequest& r, const char* decision) {
 } // namespace
 
 SnegopatSetting ReadSnegopatSetting(int generation) {
-    const ini::IniFile file(places::settingsFile(9));
-    return {file.readBool("Snegopat", "UseSnegopat" + QString::number(generation)),
-            file.readString("Snegopat", "SnegopatExe")};
+    const settings::ProgramSettings saved =
+        settings::loadProgramSettings(settings::GetSettingsFile(settings::DefaultFile));
+    return {saved.useSnegopat(generation), saved.snegopatExe};
 }
 
 QString LaunchPlan::extra(bool masked) const {
@@ -50,7 +53,7 @@ LaunchPlan PlanLaunch(const LaunchRequest& r, const InfobaseParams& p) {
     } else {
         plan.userName = entry(p, designer ? PConfigUserName : PUserName);
         plan.storedPassword = entry(p, designer ? PConfigUserPassword : PUserPassword);
-        const QString clear = places::isBlank(plan.storedPassword)
+        const QString clear = settings::IsBlank(plan.storedPassword)
                                   ? QString()
                                   : UnprotectPassword(plan.storedPassword);
         plan.credentials = GetAuthArgs(plan.userName, clear, false);
@@ -65,9 +68,9 @@ LaunchPlan PlanLaunch(const LaunchRequest& r, const InfobaseParams& p) {
         plan.alternativeExe = entry(p, PAppExe);
 
     if (designer) {
-        if (r.snegopat.use && !places::isBlank(r.snegopat.executable))
+        if (r.snegopat.use && !settings::IsBlank(r.snegopat.executable))
             plan.alternativeExe = r.snegopat.executable.trimmed();
-        const bool snegopat = !places::isBlank(plan.alternativeExe) &&
+        const bool snegopat = !settings::IsBlank(plan.alternativeExe) &&
                               QFileInfo(plan.alternativeExe).fileName() == "starter.exe";
         plan.balloonTitle = snegopat ? "Запуск Snegopat" : "Запуск конфигуратора";
     } else {
@@ -102,17 +105,17 @@ LaunchResult RunLaunch(const LaunchRequest& request, const LaunchHooks& hooks, b
         log(plan.event, ChooserDetails(request));
     }
 
+    // What is shown of the start: a password inside the connection string is masked like the
+    // credentials.
+    result.preview =
+        BuildStartV8(request.generation, plan.modeWord, MaskConnectionSecrets(request.connection),
+                     plan.extra(true), plan.alternativeExe, plan.dataProcessor);
     if (dryRun) {
-        // A password inside the connection string is masked like the credentials.
-        result.preview = BuildStartV8(request.generation, plan.modeWord,
-                                      MaskConnectionSecrets(request.connection), plan.extra(true),
-                                      plan.alternativeExe, plan.dataProcessor);
         if (!result.preview.ok()) {
             messages().showMessage(result.preview.problem);
-            result.status = LaunchResult::NotStarted;
-        } else {
-            result.status = LaunchResult::Previewed;
+            return result;
         }
+        result.status = LaunchResult::Previewed;
         return result;
     }
 
@@ -127,8 +130,8 @@ LaunchResult RunLaunch(const LaunchRequest& request, const LaunchHooks& hooks, b
 }
 
 bool StampLastRun(const QString& id, int generation, const QDateTime& when, QString* error) {
-    ini::IniFile file(places::settingsFile(generation));
-    file.writeString(id, "LastRunDate", places::lastRunDateText(when));
+    ini::IniFile file(settings::GetSettingsFile(generation));
+    file.writeString(id, "LastRunDate", catalogue::FormatLastRunDate(when));
     return file.save(error);
 }
 

@@ -75,7 +75,7 @@ struct LaunchResult {
     };
     Status status = NotStarted;
     LaunchPlan plan;
-    StartPlan preview;  // dry run: the command with the password masked
+    StartPlan preview;  // the command as it may be shown: passwords masked
     QDateTime stamp;    // Started: the moment written as "LastRunDate"
     QString stampError; // Started: why the stamp could not be written (the start stands)
 };

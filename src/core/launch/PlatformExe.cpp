@@ -1,7 +1,9 @@
 #include "core/launch/PlatformExe.h"
 
+#include "core/cache/DataFolders.h"
 #include "core/ini/IniFile.h"
-#include "core/launch/Places.h"
+#include "core/settings/Blank.h"
+#include "core/settings/SettingsLocation.h"
 
 #include <QCollator>
 #include <QDir>
@@ -44,7 +46,7 @@ void addArchFolders(const QString& base, QStringList* out) {
 } // namespace
 
 QStringList FindInstalledPlatforms(int v8Version) {
-    const QString root = places::platformRoot();
+    const QString root = cache::PlatformRoot();
     QStringList list;
     switch (v8Version) {
     case 81:
@@ -71,12 +73,12 @@ QStringList FindInstalledPlatforms(int v8Version) {
 
 QString GetPlatformExe(int v8Version, const QString& id) {
     QString exe;
-    if (!places::isBlank(id)) {
-        const ini::IniFile file(places::settingsFile(v8Version));
+    if (!settings::IsBlank(id)) {
+        const ini::IniFile file(settings::GetSettingsFile(v8Version));
         if (file.readBool(id, "UseAppExe"))
             exe = file.readString(id, "AppExe");
     }
-    if (places::isBlank(exe)) {
+    if (settings::IsBlank(exe)) {
         const QStringList installed = FindInstalledPlatforms(v8Version);
         exe = installed.isEmpty() ? QString() : installed.last();
     }
@@ -84,7 +86,7 @@ QString GetPlatformExe(int v8Version, const QString& id) {
 }
 
 QString DefaultPlatformExe(int v8Version) {
-    const QString root = places::platformRoot();
+    const QString root = cache::PlatformRoot();
     if (v8Version == 81)
         return root + "/1cv81/bin/1cv8";
     if (v8Version == 82) {

@@ -1,9 +1,10 @@
 #include "core/launch/StartV8.h"
 
 #include "core/MessageSink.h"
-#include "core/launch/Places.h"
+#include "core/catalogue/InfobaseFolder.h"
 #include "core/launch/PlatformArguments.h"
 #include "core/launch/PlatformExe.h"
+#include "core/settings/Blank.h"
 #include "platform/ProcessLauncher.h"
 
 #include <QFileInfo>
@@ -13,7 +14,7 @@ namespace velmora::launch {
 namespace {
 
 bool isFile(const QString& name) {
-    return !places::isBlank(name) && QFileInfo(name).isFile();
+    return !settings::IsBlank(name) && QFileInfo(name).isFile();
 }
 
 } // namespace
@@ -24,7 +25,7 @@ StartPlan BuildStartV8(int v8Version, const QString& mode, const QString& connec
     StartPlan plan;
     QString folder;
     if (connection.startsWith(QLatin1String("File="))) {
-        folder = places::infobaseFolder(connection);
+        folder = catalogue::GetInfobaseFolder(connection);
         if (!QFileInfo(folder).isDir()) {
             plan.problem = QStringLiteral("Каталог информационной базы не найден!\r") + folder;
             return plan;
@@ -34,7 +35,7 @@ StartPlan BuildStartV8(int v8Version, const QString& mode, const QString& connec
     quoted.replace('"', QLatin1String("\"\""));
 
     QString text = " " + mode + " ";
-    if (!places::isBlank(connection)) {
+    if (!settings::IsBlank(connection)) {
         if (!folder.isEmpty())
             text += " /F\"" + folder + "\" ";
         else

@@ -1,8 +1,10 @@
 #include "core/params/InfobaseParams.h"
 
+#include "core/cache/DataFolders.h"
 #include "core/ini/IniFile.h"
-#include "core/launch/Places.h"
 #include "core/params/PasswordProtection.h"
+#include "core/settings/Blank.h"
+#include "core/settings/SettingsLocation.h"
 #include "core/text/TextDecoding.h"
 
 #include <QFile>
@@ -18,7 +20,7 @@ QString boolText(bool value) {
 // A password field: blank stays empty, anything else is trimmed and protected.
 bool storedPassword(const QString& clear, QString* stored, QString* error) {
     stored->clear();
-    if (launch::places::isBlank(clear))
+    if (settings::IsBlank(clear))
         return true;
     QString reason;
     *stored = ProtectPassword(clear.trimmed(), &reason);
@@ -34,7 +36,7 @@ bool storedPassword(const QString& clear, QString* stored, QString* error) {
 
 InfobaseParams ReadInfobaseParams(const QString& id, int v8Version, QString* error,
                                   bool storeLastUser) {
-    ini::IniFile file(launch::places::settingsFile(v8Version));
+    ini::IniFile file(settings::GetSettingsFile(v8Version));
     InfobaseParams p;
     p << boolText(file.readBool(id, "CheckUpdate")) << file.readString(id, "Version")
       << file.readString(id, "ConfigID") << file.readString(id, "V8Platform")
@@ -43,9 +45,9 @@ InfobaseParams ReadInfobaseParams(const QString& id, int v8Version, QString* err
 
     QString userName = file.readString(id, "UserName");
     QString password;
-    if (launch::places::isBlank(userName)) {
+    if (settings::IsBlank(userName)) {
         const QString lastUser = GetLastUserName(id, v8Version);
-        if (!launch::places::isBlank(lastUser)) {
+        if (!settings::IsBlank(lastUser)) {
             if (storeLastUser) {
                 file.writeString(id, "UserName", lastUser);
                 QString reason;
@@ -64,8 +66,7 @@ InfobaseParams ReadInfobaseParams(const QString& id, int v8Version, QString* err
 
     const QString configUser = file.readString(id, "ConfigUserName");
     p << configUser
-      << (launch::places::isBlank(configUser) ? QString()
-                                              : file.readString(id, "ConfigUserPassword"));
+      << (settings::IsBlank(configUser) ? QString() : file.readString(id, "ConfigUserPassword"));
 
     p << boolText(file.readBool(id, "CheckRequire")) << boolText(file.readBool(id, "CheckLogin"))
       << boolText(file.readBool(id, "ConfigCheckLogin"));
@@ -73,7 +74,7 @@ InfobaseParams ReadInfobaseParams(const QString& id, int v8Version, QString* err
 }
 
 QString GetLastUserName(const QString& id, int v8Version) {
-    QFile f(launch::places::v8UserDataFolder(v8Version) + id + "/def.usr");
+    QFile f(cache::GetV8UserDataFolder(v8Version, cache::kRoamingCache) + id + "/def.usr");
     if (!f.exists() || !f.open(QIODevice::ReadOnly))
         return {};
     // The mark is not skipped: it counts as one character of the first line.
@@ -84,7 +85,7 @@ QString GetLastUserName(const QString& id, int v8Version) {
     if (text.isEmpty())
         return {};
     const QString line = text::splitLines(text).value(0).left(80);
-    if (launch::places::isBlank(line))
+    if (settings::IsBlank(line))
         return {};
     const QString s = line.trimmed();
     const int n = int(s.size());
@@ -102,7 +103,7 @@ bool WriteInfobaseRecord(const QString& id, int v8Version, const InfobaseRecord&
     if (!storedPassword(r.userPassword, &userPassword, error) ||
         !storedPassword(r.configUserPassword, &configPassword, error))
         return false;
-    ini::IniFile file(launch::places::settingsFile(v8Version));
+    ini::IniFile file(settings::GetSettingsFile(v8Version));
     file.writeBool(id, "CheckUpdate", r.checkUpdate);
     file.writeString(id, "Version", r.version);
     file.writeString(id, "ConfigID", r.configId);

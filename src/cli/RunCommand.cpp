@@ -1,0 +1,168 @@
+// velmora run: starts one infobase the way the window does.
+#include "Command.h"
+
+#include "core/catalogue/DataTree.h"
+#include "core/catalogue/TreeFill.h"
+#include "core/diag/EventLog.h"
+#include "core/launch/LaunchSession.h"
+#include "core/settings/Blank.h"
+#include "core/settings/StartupFiles.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace velmora::cli {
+
+namespace {
+
+struct RunOptions {
+    QString id;
+    int generation = 83;
+    bool designer = false;
+    bool withoutLogin = false;
+    bool dryRun = false;
+    bool json = false;
+    bool hasKeys = false;
+    QString keys;
+};
+
+int usageError(const QString& text) {
+    printErr(text + QStringLiteral("\nИспользование: velmora run --id ID [--generation 81|82|83] "
+                                   "[--designer] [--without-login] [--keys ТЕКСТ] [--dry-run] "
+                                   "[--json]\n"));
+    return 2;
+}
+
+// Reads "--name value" or "--name=value"; false when the value is missing.
+bool optionValue(const QStringList& args, int& i, const QString& name, QString* value) {
+    const QString arg = args[i];
+    if (arg.startsWith(name + '=')) {
+        *value = arg.mid(name.size() + 1);
+        return true;
+    }
+    if (i + 1 >= args.size())
+        return false;
+    *value = args[++i];
+    return true;
+}
+
+// Parses the arguments; returns -1 on success, else the exit code of a usage error.
+int parse(const QStringList& args, RunOptions* o) {
+    for (int i = 0; i < args.size(); ++i) {
+        const QString arg = args[i];
+        const QString name = arg.section('=', 0, 0);
+        QString value;
+        if (arg == "--designer") {
+            o->designer = true;
+        } else if (arg == "--without-login") {
+            o->withoutLogin = true;
+        } else if (arg == "--dry-run") {
+            o->dryRun = true;
+        } else if (arg == "--json") {
+            o->json = true;
+        } else if (name == "--id") {
+            if (!optionValue(args, i, name, &o->id))
+                return usageError(QStringLiteral("Не указан ID информационной базы."));
+        } else if (name == "--keys") {
+            if (!optionValue(args, i, name, &o->keys))
+                return usageError(QStringLiteral("Не указаны параметры запуска."));
+            o->hasKeys = true;
+        } else if (name == "--generation") {
+            if (!optionValue(args, i, name, &value) ||
+                (value != "81" && value != "82" && value != "83"))
+                return usageError(QStringLiteral("Поколение платформы должно быть 81, 82 или 83."));
+            o->generation = value.toInt();
+        } else {
+            return usageError(QStringLiteral("Неизвестный параметр: %1").arg(arg));
+        }
+    }
+    if (settings::IsBlank(o->id))
+        return usageError(QStringLiteral("Не указан ID информационной базы."));
+    return -1;
+}
+
+QString describe(const launch::StartCommand& command, bool json) {
+    if (json) {
+        QJsonObject o;
+        o["program"] = command.program;
+        o["parameterText"] = command.parameterText;
+        o["arguments"] = QJsonArray::fromStringList(command.arguments);
+        return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + '\n';
+    }
+    QString text = QStringLiteral("Программа: %1\nПараметры: %2\nАргументы:\n")
+                       .arg(command.program, command.parameterText);
+    for (const QString& a : command.arguments)
+        text += "  " + a + '\n';
+    return text;
+}
+
+} // namespace
+
+int runCommand(const QStringList& arguments) {
+    RunOptions o;
+    if (const int code = parse(arguments, &o); code >= 0)
+        return code;
+
+    catalogue::FillResult filled = catalogue::FillGeneration(o.generation, false);
+    if (!filled.error.isEmpty()) {
+        printErr(QStringLiteral("Ошибка: %1\n").arg(filled.error));
+        return 1;
+    }
+    const catalogue::TreeNode* node = catalogue::GetNodeByDataID(filled.tree, o.id);
+    if (!node) {
+        printErr(QStringLiteral("Не найдена информационная база (ID=%1)!\n").arg(o.id));
+        return 1;
+    }
+    if (node->level() == 0 || !node->record || settings::IsBlank(node->record->CONNECT)) {
+        printErr(QStringLiteral("Элемент (ID=%1) — группа, а не информационная база.\n").arg(o.id));
+        return 1;
+    }
+
+    if (!o.dryRun) {
+        settings::PrepareSettingsFolder();
+        QString error;
+        if (!settings::OpenEventLog(true, &error))
+            printErr(QStringLiteral("Журнал событий недоступен: %1\n").arg(error));
+    }
+
+    launch::LaunchRequest request;
+    request.mode = o.designer ? launch::LaunchMode::Designer : launch::LaunchMode::Enterprise;
+    request.id = node->record->DBID;
+    request.generation = o.generation;
+    request.connection = node->record->CONNECT;
+    request.withParams = o.hasKeys;
+    request.withoutLogin = o.withoutLogin;
+    request.snegopat = launch::ReadSnegopatSetting(o.generation);
+
+    launch::LaunchHooks hooks;
+    hooks.writeLog = [](const QString& event, const QString& details) {
+        diag::WriteLog(event, QStringLiteral("MainForm"), details);
+    };
+    // --keys acts as a confirmed chooser that returns the given line.
+    hooks.chooseKeys = [&o](const launch::LaunchRequest&, const launch::LaunchPlan&,
+                            QString* keys) {
+        *keys = o.keys;
+        return true;
+    };
+
+    const launch::LaunchResult result = launch::RunLaunch(request, hooks, o.dryRun);
+    switch (result.status) {
+    case launch::LaunchResult::Previewed:
+        printOut(describe(result.preview.command, o.json));
+        return 0;
+    case launch::LaunchResult::Started:
+        if (!result.stampError.isEmpty())
+            printErr(
+                QStringLiteral("Не удалось записать время запуска: %1\n").arg(result.stampError));
+        printOut(o.json ? describe(result.preview.command, true)
+                        : QStringLiteral("Запущено: %1\n").arg(node->caption));
+        return 0;
+    case launch::LaunchResult::Cancelled:
+    case launch::LaunchResult::NotStarted:
+        break;
+    }
+    return 1;
+}
+
+} // namespace velmora::cli

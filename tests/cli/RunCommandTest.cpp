@@ -1,0 +1,164 @@
+#include "core/ini/IniFile.h"
+#include "core/params/PasswordProtection.h"
+#include "support/FakePlatform.h"
+#include "support/Sandbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using velmora::test::FakePlatform;
+using velmora::test::FakeRun;
+
+namespace {
+
+const QString kFileId = "11111111-aaaa-bbbb-cccc-000000000001";
+const QString kServerId = "22222222-aaaa-bbbb-cccc-000000000002";
+
+struct Output {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+class RunCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base = sandbox.makeDir("bases/Бухгалтерия");
+        sandbox.writeFile("~/.1C/1cestart/ibases.v8i",
+                          ("[Бухгалтерия]\r\nConnect=File=\"" + base + "\";\r\nID=" + kFileId +
+                           "\r\nFolder=/\r\nVersion=8.3\r\n"
+                           "[Склад]\r\nConnect=Srvr=\"srv\";Ref=\"store\";\r\nID=" +
+                           kServerId + "\r\nFolder=/\r\n")
+                              .toUtf8());
+        starter = fake.install("1cv8/common/1cestart");
+    }
+    Output run(const QStringList& args) {
+        QProcess p;
+        p.start(VELMORA_BIN_DIR "/velmora", QStringList("run") + args);
+        Output o;
+        if (!p.waitForFinished(60000))
+            return o;
+        o.code = p.exitCode();
+        o.out = QString::fromUtf8(p.readAllStandardOutput());
+        o.err = QString::fromUtf8(p.readAllStandardError());
+        return o;
+    }
+    velmora::ini::IniFile settings(int generation) const {
+        return velmora::ini::IniFile(
+            sandbox.path(QString("~/.config/1CVelmora/ibases%1.ini").arg(generation)));
+    }
+    void writeRecord(const QString& id, const QStringList& keyValues) {
+        QDir().mkpath(sandbox.settingsFolder());
+        velmora::ini::IniFile f = settings(83);
+        for (const QString& kv : keyValues)
+            f.writeString(id, kv.section('=', 0, 0), kv.section('=', 1));
+        ASSERT_TRUE(f.save());
+    }
+    QString eventLog() const {
+        return QString::fromUtf8(sandbox.readFile("~/.config/1CVelmora/Log/tovrel.log"));
+    }
+
+    velmora::test::Sandbox sandbox;
+    FakePlatform fake{sandbox.platformRoot(), sandbox.path("fake.log")};
+    QString base;
+    QString starter;
+};
+
+TEST_F(RunCommandTest, StartsTheInfobaseAndStampsTheStart) {
+    const Output o = run({"--id", kFileId});
+    ASSERT_EQ(o.code, 0) << o.err.toStdString();
+    const QVector<FakeRun> runs = fake.waitForRuns(1);
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].argv, QStringList({starter, "Enterprise", "/F" + base}));
+    EXPECT_FALSE(settings(83).readString(kFileId, "LastRunDate").isEmpty());
+    EXPECT_TRUE(eventLog().contains(": Run enterprise ; MainForm ;  {" + kFileId +
+                                    "}; WithoutLogin=.t.; 83"));
+}
+
+TEST_F(RunCommandTest, PassesStoredCredentialsAndChosenKeysInDesignerMode) {
+    writeRecord(kServerId, {"ConfigCheckLogin=1", "ConfigUserName=Админ",
+                            "ConfigUserPassword=" + velmora::params::ProtectPassword("тайна"),
+                            "CommandLine=/DisableStartupMessages"});
+    const Output o = run({"--id", kServerId, "--designer", "--keys", "/UC /ClearCache"});
+    ASSERT_EQ(o.code, 0) << o.err.toStdString();
+    const QVector<FakeRun> runs = fake.waitForRuns(1);
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].argv,
+              QStringList({starter, "Config", "/IBConnectionString", R"(Srvr="srv";Ref="store";)",
+                           "/NАдмин", "/Pтайна", "/UC", "/ClearCache"}));
+    const QString log = eventLog();
+    EXPECT_TRUE(log.contains("Run config ; MainForm ;  {" + kServerId + "}; WithoutLogin=.f.; 83"));
+    EXPECT_TRUE(log.contains("Run config ; MainForm ;  {" + kServerId + "}; WithParams=.f.; 83"));
+    EXPECT_FALSE(log.contains("тайна"));
+}
+
+TEST_F(RunCommandTest, WithoutLoginLeavesTheCredentialsOut) {
+    writeRecord(kServerId, {"CheckLogin=1", "UserName=u",
+                            "UserPassword=" + velmora::params::ProtectPassword("p")});
+    ASSERT_EQ(run({"--id", kServerId, "--without-login"}).code, 0);
+    const QVector<FakeRun> runs = fake.waitForRuns(1);
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].argv.mid(1),
+              QStringList({"Enterprise", "/IBConnectionString", R"(Srvr="srv";Ref="store";)"}));
+}
+
+TEST_F(RunCommandTest, ADryRunShowsTheStartWithThePasswordMaskedAndDoesNothing) {
+    writeRecord(kServerId, {"CheckLogin=1", "UserName=Иванов",
+                            "UserPassword=" + velmora::params::ProtectPassword("тайна")});
+    const QByteArray before = sandbox.readFile("~/.config/1CVelmora/ibases83.ini");
+    const Output o = run({"--id", kServerId, "--dry-run", "--json"});
+    ASSERT_EQ(o.code, 0) << o.err.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(o.out.toUtf8()).object();
+    EXPECT_EQ(json["program"].toString(), starter);
+    EXPECT_EQ(
+        json["parameterText"].toString(),
+        R"( Enterprise  /IBConnectionString "Srvr=""srv"";Ref=""store"";"  /N"Иванов" /P"******"  )");
+    EXPECT_EQ(json["arguments"].toArray().toVariantList().size(), 5);
+    EXPECT_EQ(json["arguments"].toArray()[4].toString(), "/P******");
+    EXPECT_FALSE(o.out.contains("тайна"));
+    QThread::msleep(300);
+    EXPECT_TRUE(fake.runs().isEmpty());
+    EXPECT_EQ(sandbox.readFile("~/.config/1CVelmora/ibases83.ini"), before);
+    EXPECT_TRUE(eventLog().isEmpty());
+}
+
+TEST_F(RunCommandTest, UsesSnegopatFromTheSavedSettings) {
+    const QString snegopat = fake.install("snegopat/starter.exe");
+    sandbox.writeFile(
+        "~/.config/1CVelmora/default.ini",
+        ("[Snegopat]\r\nUseSnegopat83=1\r\nSnegopatExe=" + snegopat + "\r\n").toUtf8());
+    const Output o = run({"--id", kFileId, "--designer", "--dry-run", "--json"});
+    ASSERT_EQ(o.code, 0) << o.err.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(o.out.toUtf8()).object();
+    EXPECT_EQ(json["program"].toString(), snegopat);
+    EXPECT_EQ(json["parameterText"].toString(), " Config  /F\"" + base + "\"  ");
+}
+
+TEST_F(RunCommandTest, TellsWhatIsWrongOnStderr) {
+    Output o = run({"--id", "no-such-id"});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.err, "Не найдена информационная база (ID=no-such-id)!\n");
+
+    QFile::remove(starter);
+    o = run({"--id", kFileId});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_TRUE(o.err.startsWith("Файл не найден!\r" + sandbox.path("opt/1cv82/common/1cestart")))
+        << o.err.toStdString();
+    EXPECT_TRUE(settings(83).readString(kFileId, "LastRunDate").isEmpty());
+
+    QDir(base).removeRecursively();
+    o = run({"--id", kFileId});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_TRUE(o.err.startsWith("Каталог информационной базы не найден!\r" + base));
+
+    EXPECT_EQ(run({"--generation", "84", "--id", kFileId}).code, 2);
+    EXPECT_EQ(run({}).code, 2);
+}
+
+} // namespace
