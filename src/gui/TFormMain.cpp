@@ -51,6 +51,7 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     setupEndOfSession();
     buildTray();
     buildServiceMenu();
+    buildLaunchCommands();
     connectPages();
     watchWindowState();
     FormCreate(arguments);

@@ -19,6 +19,7 @@ class QVBoxLayout;
 class QHBoxLayout;
 class QMenu;
 class QTimer;
+class QAction;
 
 namespace velmora::platform {
 class TerminationSignals;
@@ -27,9 +28,14 @@ namespace velmora::desktop {
 class GlobalHotKeys;
 }
 
+namespace velmora::catalogue {
+struct TreeNode;
+}
+
 namespace velmora::gui {
 
 class InfobaseTrees;
+class LaunchTargets;
 class MessageBoxSink;
 class SettingsPage;
 class Tray;
@@ -163,6 +169,44 @@ public:
 
     // ---- Infobase trees (InfobaseTrees.h) --------------------------------------------------
     InfobaseTrees* infobaseTrees() const { return trees_; }
+    // ---- Launching (TFormMainLaunch.cpp) ----------------------------------------------------
+    // The trees and the history list as the launch commands see them (installed by the trees;
+    // not owned).
+    void setLaunchTargets(LaunchTargets* targets);
+    // Start the given node, or the selected one of the active tab (on the history tab: the
+    // selected row's infobase), in 1C:Enterprise or Designer mode.
+    void RunV8Enterprise(catalogue::TreeNode* ASelNode, bool WithParams, bool WithoutLogin);
+    void RunV8Config(catalogue::TreeNode* ASelNode, bool WithParams, bool WithoutLogin);
+    // Mode 0 1C:Enterprise, else Designer; Shift: without credentials, Ctrl: the chooser first,
+    // Alt alone: nothing.
+    void Execute1C(int Mode, bool AShift, bool ACtrl, bool AAlt);
+    // Shows the launch-key chooser; true and the chosen line in AParams when confirmed.
+    bool ChoosParameters(catalogue::TreeNode* ASelNode, const QString& AConnectLine,
+                         const QString& AUserName, const QString& APassword, QString& AParams);
+    // The after-start action of "ActionAfterRun".
+    void OnAfterRunV8App(const QString& StrID);
+    // A double-click on an infobase (trees, history) by "OnDblClick".
+    void RunByDblClickSetting(catalogue::TreeNode* node);
+    void ActionEnterpriseExecute();
+    void ActionRun1CExecute();
+    void ActionConfigExecute();
+    void ActionRunConfigExecute();
+    void PopupMenuRun1C_0Click();
+    void PopupMenuRun1C_1Click();
+    void PopupMenuRun1C_2Click();
+    void PopupMenuConfig_1Click();
+    void PopupMenuConfig_2Click();
+    void PopupMenuTree_Run1CClick();
+    void PopupMenuTree_Run1C2Click();
+    void PopupMenuTree_Run1C3Click();
+    void PopupMenuTree_RunConfig1Click();
+    QAction* ActionEnterprise = nullptr; // F3
+    QAction* ActionConfig = nullptr;     // F4
+    QAction* PopupMenuRun1C_0 = nullptr;
+    QAction* PopupMenuConfig_0 = nullptr;
+    QToolButton* ToolButEnterp = nullptr; // with the drop-down menu of 1C:Enterprise starts
+    QToolButton* ToolButConfig = nullptr; // with the drop-down menu of Designer starts
+    QMenu* PopupMenuTree = nullptr;       // the launch items of the tree's context menu
 
     // ---- Handlers of the frame ------------------------------------------------------------
     void ButIBClick();
@@ -177,6 +221,9 @@ protected:
 
 private:
     void buildFrame();
+    void buildLaunchCommands();
+    void runV8(int mode, catalogue::TreeNode* node, bool withParams, bool withoutLogin);
+    LaunchTargets* launchTargets_ = nullptr;
     QWidget* buildInfobasePage();
     QWidget* buildSettingsPage();
     QWidget* buildBottomBar();

@@ -1,0 +1,226 @@
+#include "core/MessageSink.h"
+#include "core/catalogue/DataTree.h"
+#include "core/ini/IniFile.h"
+#include "core/params/PasswordProtection.h"
+#include "gui/LaunchTargets.h"
+#include "gui/SettingsPage.h"
+#include "gui/TFormExecute.h"
+#include "gui/TFormMain.h"
+#include "support/FakePlatform.h"
+#include "support/Sandbox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using velmora::catalogue::TreeNode;
+using velmora::gui::TFormExecute;
+using velmora::gui::TFormMain;
+using velmora::test::FakePlatform;
+using velmora::test::FakeRun;
+
+namespace {
+
+const QString kId = "33333333-aaaa-bbbb-cccc-000000000003";
+const QString kConnect = R"(Srvr="srv";Ref="acc";)";
+
+// The trees as the launch commands see them: one 8.3 tree with a list root and one infobase.
+class Targets : public velmora::gui::LaunchTargets {
+public:
+    Targets() {
+        root = tree.root().addChild("Информационные базы (83)", 0);
+        root->record = velmora::catalogue::TMyRec{};
+        infobase = root->addChild("Бухгалтерия", 2);
+        velmora::catalogue::TMyRec rec;
+        rec.DBID = kId;
+        rec.CONNECT = kConnect;
+        infobase->record = rec;
+        selected = infobase;
+    }
+    TreeNode* selectedNode(int generation) override {
+        return generation == 83 ? selected : nullptr;
+    }
+    TreeNode* nodeById(int generation, const QString& id) override {
+        return generation == 83 ? velmora::catalogue::GetNodeByDataID(tree, id) : nullptr;
+    }
+    void selectNode(int, TreeNode* node) override { selected = node; }
+    bool selectedHistoryEntry(QString* id, int* generation) override {
+        if (historyId.isEmpty())
+            return false;
+        *id = historyId;
+        *generation = 83;
+        return true;
+    }
+    void UpdateHistory() override { ++historyUpdates; }
+
+    velmora::catalogue::DataTree tree;
+    TreeNode* root = nullptr;
+    TreeNode* infobase = nullptr;
+    TreeNode* selected = nullptr;
+    QString historyId;
+    int historyUpdates = 0;
+};
+
+class Recording : public velmora::MessageSink {
+public:
+    void showMessage(const QString& text) override { shown << text; }
+    bool askQuestion(const QString&) override { return false; }
+    QStringList shown;
+};
+
+class LaunchWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        starter = fake.install("1cv8/common/1cestart");
+        form = std::make_unique<TFormMain>();
+        form->setLaunchTargets(&targets);
+        form->settingsPageWidget()->ComboAfterRun->setCurrentIndex(3); // nothing
+        form->PageControl1()->setCurrentIndex(TFormMain::Tab83);
+        velmora::setMessageSink(&sink);
+    }
+    void TearDown() override {
+        velmora::setMessageSink(nullptr);
+        form.reset();
+    }
+    void writeRecord(const QStringList& keyValues) {
+        velmora::ini::IniFile f(sandbox.settingsFolder() + "ibases83.ini");
+        for (const QString& kv : keyValues)
+            f.writeString(kId, kv.section('=', 0, 0), kv.section('=', 1));
+        ASSERT_TRUE(f.save());
+    }
+    QString eventLog() const {
+        return QString::fromUtf8(sandbox.readFile(sandbox.settingsFolder() + "Log/tovrel.log"));
+    }
+    QString lastRunDate() const {
+        return velmora::ini::IniFile(sandbox.settingsFolder() + "ibases83.ini")
+            .readString(kId, "LastRunDate");
+    }
+    // Confirms the chooser as soon as it is shown, with the given line.
+    void answerChooser(const QString& line, bool confirm) {
+        QTimer::singleShot(50, [line, confirm] {
+            auto* chooser = qobject_cast<TFormExecute*>(QApplication::activeModalWidget());
+            ASSERT_NE(chooser, nullptr);
+            chooser->EditParams->setText(line);
+            if (confirm)
+                chooser->accept();
+            else
+                chooser->reject();
+        });
+    }
+
+    velmora::test::Sandbox sandbox;
+    FakePlatform fake{sandbox.platformRoot(), sandbox.path("fake.log")};
+    QString starter;
+    Targets targets;
+    Recording sink;
+    std::unique_ptr<TFormMain> form;
+};
+
+TEST_F(LaunchWindowTest, F3StartsTheSelectedInfobaseAndStampsIt) {
+    form->ActionEnterprise->trigger();
+    const QVector<FakeRun> runs = fake.waitForRuns(1);
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].argv, QStringList({starter, "Enterprise", "/IBConnectionString", kConnect}));
+    EXPECT_FALSE(lastRunDate().isEmpty());
+    EXPECT_GT(targets.infobase->record->LASTDATE.date().year(), 1899);
+    EXPECT_EQ(targets.historyUpdates, 1);
+    EXPECT_TRUE(
+        eventLog().contains("Run enterprise ; MainForm ;  {" + kId + "}; WithoutLogin=.t.; 83"));
+    EXPECT_EQ(form->ActionEnterprise->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_EQ(form->ActionConfig->shortcut(), QKeySequence(Qt::Key_F4));
+}
+
+TEST_F(LaunchWindowTest, TheToolbarPassesStoredCredentialsAndShiftLeavesThemOut) {
+    writeRecord({"CheckLogin=1", "UserName=Иванов",
+                 "UserPassword=" + velmora::params::ProtectPassword("тайна")});
+    form->ToolButEnterp->click();
+    form->Execute1C(0, true, false, false); // Shift held
+    const QVector<FakeRun> runs = fake.waitForRuns(2);
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_EQ(runs[0].argv.mid(4), QStringList({"/NИванов", "/Pтайна"}));
+    EXPECT_EQ(runs[1].argv.size(), 4);
+    const QString log = eventLog();
+    EXPECT_TRUE(log.contains("}; WithoutLogin=.f.; 83"));
+    EXPECT_TRUE(log.contains("}; WithoutLogin=.t.; 83"));
+    EXPECT_FALSE(log.contains("тайна"));
+}
+
+TEST_F(LaunchWindowTest, AltAloneDoesNothingAndCtrlWithAltOpensTheChooser) {
+    form->Execute1C(0, false, false, true);
+    EXPECT_TRUE(eventLog().isEmpty() || !eventLog().contains("Run enterprise"));
+
+    answerChooser("/UC /ClearCache", true);
+    form->Execute1C(1, false, true, true);
+    const QVector<FakeRun> runs = fake.waitForRuns(1);
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].argv.mid(1),
+              QStringList({"Config", "/IBConnectionString", kConnect, "/UC", "/ClearCache"}));
+    EXPECT_TRUE(eventLog().contains("Run config ; MainForm ;  {" + kId + "}; WithParams=.f.; 83"));
+}
+
+TEST_F(LaunchWindowTest, ACancelledChooserStartsNothing) {
+    answerChooser("/UC", false);
+    form->PopupMenuRun1C_1Click();
+    QThread::msleep(300);
+    EXPECT_TRUE(fake.runs().isEmpty());
+    EXPECT_TRUE(lastRunDate().isEmpty());
+    EXPECT_TRUE(eventLog().contains("}; WithoutLogin=.t.; 83"));
+}
+
+TEST_F(LaunchWindowTest, AGroupOrATopLevelNodeStartsNothing) {
+    targets.selected = targets.root;
+    form->ActionEnterprise->trigger();
+    form->RunV8Config(targets.root, false, false);
+    QThread::msleep(300);
+    EXPECT_TRUE(fake.runs().isEmpty());
+    EXPECT_FALSE(eventLog().contains("Run "));
+}
+
+TEST_F(LaunchWindowTest, DoubleClickFollowsTheSetting) {
+    form->settingsPageWidget()->ComboDblClick->setCurrentIndex(3);
+    form->RunByDblClickSetting(targets.infobase);
+    const QVector<FakeRun> runs = fake.waitForRuns(1);
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].argv.value(1), "Config");
+}
+
+TEST_F(LaunchWindowTest, TheTreeMenuCarriesTheLaunchItems) {
+    QStringList captions;
+    for (const QAction* a : form->PopupMenuTree->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, QStringList({"1С:Предприятие", "1С:Предприятие (с параметрами)",
+                                     "1С:Предприятие c аутентификацией", "Конфигуратор"}));
+    form->PopupMenuTree->actions()[2]->trigger(); // Shift+F3: without credentials
+    ASSERT_EQ(fake.waitForRuns(1).size(), 1);
+}
+
+TEST_F(LaunchWindowTest, AHistoryEntryMissingFromItsTreeIsReported) {
+    form->PageControl1()->setCurrentIndex(TFormMain::HistoryTab);
+    targets.historyId = "gone";
+    form->ActionEnterprise->trigger();
+    EXPECT_EQ(sink.shown, QStringList("Не найдена информационная база (ID=gone)!"));
+
+    targets.historyId = kId;
+    targets.selected = nullptr;
+    form->ActionEnterprise->trigger();
+    ASSERT_EQ(fake.waitForRuns(1).size(), 1);
+    EXPECT_EQ(targets.selected, targets.infobase);
+}
+
+TEST_F(LaunchWindowTest, CloseStarterEndsTheWindowAfterTheStart) {
+    form->show();
+    form->settingsPageWidget()->ComboAfterRun->setCurrentIndex(2);
+    form->ActionEnterprise->trigger();
+    ASSERT_EQ(fake.waitForRuns(1).size(), 1);
+    EXPECT_TRUE(form->forceClose());
+    EXPECT_FALSE(form->isVisible());
+}
+
+} // namespace
