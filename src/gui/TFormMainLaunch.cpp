@@ -2,6 +2,8 @@
 // context menu, F3/F4 with Shift/Ctrl, double-clicks, the chooser, the balloon and the after-start
 // action. The decisions themselves are the core's (core/launch/LaunchSession.h), shared with the
 // command line.
+#include "InfobaseTreePage.h"
+#include "InfobaseTrees.h"
 #include "LaunchTargets.h"
 #include "SettingsPage.h"
 #include "TFormExecute.h"
@@ -23,6 +25,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace velmora::gui {
@@ -43,9 +46,37 @@ QAction* addMenuItem(QMenu* menu, const QString& caption, const QKeySequence& sh
     return action;
 }
 
+// The window's own trees as launch targets. The history list has no selection to offer yet.
+class TreeLaunchTargets : public LaunchTargets {
+public:
+    explicit TreeLaunchTargets(InfobaseTrees* trees)
+        : trees_(trees) {}
+    catalogue::TreeNode* selectedNode(int generation) override {
+        InfobaseTreePage* page = trees_->page(generation);
+        return page ? page->selectedNode() : nullptr;
+    }
+    catalogue::TreeNode* nodeById(int generation, const QString& id) override {
+        InfobaseTreePage* page = trees_->page(generation);
+        return page ? page->GetNodeByDataID(id, false) : nullptr;
+    }
+    void selectNode(int generation, catalogue::TreeNode* node) override {
+        if (InfobaseTreePage* page = trees_->page(generation))
+            page->selectNode(node);
+    }
+    bool selectedHistoryEntry(QString*, int*) override { return false; }
+    void UpdateHistory() override {}
+
+private:
+    InfobaseTrees* trees_;
+};
+
 } // namespace
 
 void TFormMain::buildLaunchCommands() {
+    auto* targets = new TreeLaunchTargets(trees_);
+    connect(this, &QObject::destroyed, [targets] { delete targets; });
+    launchTargets_ = targets;
+
     ActionEnterprise = new QAction(QStringLiteral("1C:Предприятие"), this);
     ActionEnterprise->setShortcut(Qt::Key_F3);
     ActionConfig = new QAction(QStringLiteral("  Конфигуратор "), this);
@@ -108,6 +139,15 @@ void TFormMain::buildLaunchCommands() {
                 [this] { PopupMenuTree_Run1C3Click(); });
     addMenuItem(PopupMenuTree, QStringLiteral("Конфигуратор"), QKeySequence(Qt::Key_F4), this,
                 [this] { PopupMenuTree_RunConfig1Click(); });
+
+    // Double-click and context menu of the three trees.
+    for (int generation : {81, 82, 83}) {
+        QTreeView* view = trees_->page(generation)->treeView();
+        connect(view, &QTreeView::doubleClicked, this, [this] { RunByDblClickSetting(nullptr); });
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& at) {
+            PopupMenuTree->popup(view->viewport()->mapToGlobal(at));
+        });
+    }
 }
 
 // ---- Handlers ------------------------------------------------------------------------------

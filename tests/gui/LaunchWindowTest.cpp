@@ -2,6 +2,8 @@
 #include "core/catalogue/DataTree.h"
 #include "core/ini/IniFile.h"
 #include "core/params/PasswordProtection.h"
+#include "gui/InfobaseTreePage.h"
+#include "gui/InfobaseTrees.h"
 #include "gui/LaunchTargets.h"
 #include "gui/SettingsPage.h"
 #include "gui/TFormExecute.h"
@@ -17,6 +19,7 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
+#include <QTreeView>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -141,7 +144,8 @@ TEST_F(LaunchWindowTest, TheToolbarPassesStoredCredentialsAndShiftLeavesThemOut)
     writeRecord({"CheckLogin=1", "UserName=Иванов",
                  "UserPassword=" + velmora::params::ProtectPassword("тайна")});
     form->ToolButEnterp->click();
-    form->Execute1C(0, true, false, false); // Shift held
+    ASSERT_EQ(fake.waitForRuns(1).size(), 1); // started programs race: one at a time
+    form->Execute1C(0, true, false, false);   // Shift held
     const QVector<FakeRun> runs = fake.waitForRuns(2);
     ASSERT_EQ(runs.size(), 2);
     EXPECT_EQ(runs[0].argv.mid(4), QStringList({"/NИванов", "/Pтайна"}));
@@ -221,6 +225,35 @@ TEST_F(LaunchWindowTest, CloseStarterEndsTheWindowAfterTheStart) {
     ASSERT_EQ(fake.waitForRuns(1).size(), 1);
     EXPECT_TRUE(form->forceClose());
     EXPECT_FALSE(form->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST(LaunchWindowTrees, ADoubleClickInTheTreeStartsTheInfobase) {
+    velmora::test::Sandbox sandbox;
+    FakePlatform fake(sandbox.platformRoot(), sandbox.path("fake.log"));
+    const QString starter = fake.install("1cv8/common/1cestart");
+    const QString base = sandbox.makeDir("bases/Склад");
+    sandbox.writeFile("~/.1C/1cestart/ibases.v8i",
+                      ("[Склад]\r\nConnect=File=\"" + base + "\";\r\nID=" + kId +
+                       "\r\nFolder=/\r\nVersion=8.3\r\n")
+                          .toUtf8());
+    TFormMain form;
+    Recording sink;
+    velmora::setMessageSink(&sink);
+    form.settingsPageWidget()->ComboAfterRun->setCurrentIndex(3);
+    form.PageControl1()->setCurrentIndex(TFormMain::Tab83);
+    form.infobaseTrees()->TreeFill(83);
+    velmora::gui::InfobaseTreePage* page = form.infobaseTrees()->page(83);
+    ASSERT_NE(page->GetNodeByDataID(kId, true), nullptr);
+    page->selectNode(page->GetNodeByDataID(kId, true));
+    emit page->treeView()->doubleClicked(page->treeView()->currentIndex());
+    const QVector<FakeRun> runs = fake.waitForRuns(1);
+    velmora::setMessageSink(nullptr);
+    ASSERT_EQ(runs.size(), 1) << sink.shown.join('\n').toStdString();
+    EXPECT_EQ(runs[0].argv, QStringList({starter, "Enterprise", "/F" + base}));
 }
 
 } // namespace
