@@ -1,8 +1,11 @@
 #include "core/params/PasswordProtection.h"
 #include "LaunchTestSupport.h"
+#include "core/diag/ErrorReport.h"
+#include "core/settings/SettingsLocation.h"
 #include "platform/SecretStore.h"
 #include "support/Sandbox.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -61,6 +64,8 @@ TEST(PasswordProtection, KeepsTheKeyOutsideTheSettingsFolderWithMode0600) {
 
 TEST(PasswordProtection, AValueThatDoesNotOpenGivesNothingAndAnError) {
     velmora::test::Sandbox sandbox;
+    velmora::settings::setExecutablePath(sandbox.makeDir("app") + "/velmora");
+    velmora::diag::resetErrorReportFolder();
     const QString stored = ProtectPassword("секрет");
     QByteArray bytes = QByteArray::fromBase64(stored.toLatin1());
     bytes[bytes.size() - 1] = char(bytes[bytes.size() - 1] ^ 1);
@@ -69,12 +74,18 @@ TEST(PasswordProtection, AValueThatDoesNotOpenGivesNothingAndAnError) {
     ASSERT_EQ(sink.shown.size(), 1);
     EXPECT_TRUE(sink.shown[0].startsWith("Ошибка расшифровки строки!\r\n"));
     EXPECT_FALSE(sink.shown[0].contains("секрет"));
+    const QDir reports(sandbox.path("app/Error"));
+    ASSERT_EQ(reports.entryList(QDir::Files).size(), 1);
+    EXPECT_FALSE(
+        sandbox.readFile("app/Error/" + reports.entryList(QDir::Files)[0]).contains("секрет"));
 
     // Another user's key: the same value does not open.
     QFile::remove(velmora::platform::secretKeyFile());
     ProtectPassword("other");
     EXPECT_EQ(UnprotectPassword(stored), "");
     EXPECT_EQ(sink.shown.size(), 2);
+    velmora::settings::setExecutablePath({});
+    velmora::diag::resetErrorReportFolder();
 }
 
 TEST(PasswordProtection, InvalidBase64ShowsTheMessage) {

@@ -1,6 +1,7 @@
 #include "core/params/PasswordProtection.h"
 
 #include "core/MessageSink.h"
+#include "core/diag/ErrorReport.h"
 #include "platform/SecretStore.h"
 
 #include <QByteArray>
@@ -69,6 +70,11 @@ QString UnprotectPassword(const QString& stored) {
     case platform::UnsealResult::Failed:
         break;
     }
+    // Another user's or machine's value, or an altered one: never guessed at. The report names
+    // the reason only, never the value.
+    diag::LogError(QStringLiteral("EPasswordProtection"), reason,
+                   QStringLiteral(" UnprotectPassword "),
+                   QStringLiteral("{5B0C2E4A-7D1F-4C3B-9E2A-6F8D1B3C5A71}"));
     reportFailure(reason);
     return {};
 }
