@@ -218,6 +218,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildFrame();
@@ -236,6 +237,7 @@ private:
     void InitForm();
     void applyCaption();
     void FormActivate();
+    void fillUnfilledTrees();
 
     // Closing.
     bool FormCloseQuery();

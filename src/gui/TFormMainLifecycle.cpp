@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace velmora::gui {
 
@@ -58,8 +60,22 @@ void TFormMain::changeEvent(QEvent* event) {
         FormActivate();
 }
 
+void TFormMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // A session without a window manager never activates the window; the trees must still appear.
+    // Normally the activation comes first and this finds every tree filled already.
+    QTimer::singleShot(500, this, [this] {
+        if (isVisible())
+            fillUnfilledTrees();
+    });
+}
+
 void TFormMain::FormActivate() {
     FormSetFocus();
+    fillUnfilledTrees();
+}
+
+void TFormMain::fillUnfilledTrees() {
     for (int v8Version : {81, 82, 83}) {
         bool& filled = treeFilled_[v8Version - 81];
         if (filled)
