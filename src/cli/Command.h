@@ -8,8 +8,8 @@ namespace velmora::cli {
 // One command word of the command line: `velmora <name> [arguments]`.
 struct Command {
     const char* name;
-    const char* usage;   // one line, Russian: arguments after the name
-    const char* summary; // one line, Russian: what the command does
+    const char* usage;                        // one line, Russian: arguments after the name
+    const char* summary;                      // one line, Russian: what the command does
     int (*run)(const QStringList& arguments); // arguments after the command word
 };
 

@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "JsonText.h"
 
 #include "core/cache/FormatByteSize.h"
 #include "core/catalogue/Generation.h"
@@ -12,38 +13,6 @@ namespace {
 
 using catalogue::FillResult;
 using catalogue::TreeNode;
-
-QString jsonString(const QString& text) {
-    QString out;
-    out.reserve(text.size() + 2);
-    out += QLatin1Char('"');
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '"':
-            out += QLatin1String("\\\"");
-            break;
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        case '\n':
-            out += QLatin1String("\\n");
-            break;
-        case '\r':
-            out += QLatin1String("\\r");
-            break;
-        case '\t':
-            out += QLatin1String("\\t");
-            break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    out += QLatin1Char('"');
-    return out;
-}
 
 QString jsonRecord(const catalogue::TMyRec& rec) {
     const QString date =

@@ -1,5 +1,6 @@
 // velmora run: starts one infobase the way the window does.
 #include "Command.h"
+#include "JsonText.h"
 
 #include "core/catalogue/DataTree.h"
 #include "core/catalogue/TreeFill.h"
@@ -7,10 +8,6 @@
 #include "core/launch/LaunchSession.h"
 #include "core/settings/Blank.h"
 #include "core/settings/StartupFiles.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace velmora::cli {
 
@@ -84,11 +81,9 @@ int parse(const QStringList& args, RunOptions* o) {
 
 QString describe(const launch::StartCommand& command, bool json) {
     if (json) {
-        QJsonObject o;
-        o["program"] = command.program;
-        o["parameterText"] = command.parameterText;
-        o["arguments"] = QJsonArray::fromStringList(command.arguments);
-        return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + '\n';
+        return QStringLiteral("{\"program\": %1, \"parameterText\": %2, \"arguments\": %3}\n")
+            .arg(jsonString(command.program), jsonString(command.parameterText),
+                 jsonStringArray(command.arguments));
     }
     QString text = QStringLiteral("Программа: %1\nПараметры: %2\nАргументы:\n")
                        .arg(command.program, command.parameterText);

@@ -115,6 +115,9 @@ TEST_F(RunCommandTest, ADryRunShowsTheStartWithThePasswordMaskedAndDoesNothing) 
     const Output o = run({"--id", kServerId, "--dry-run", "--json"});
     ASSERT_EQ(o.code, 0) << o.err.toStdString();
     const QJsonObject json = QJsonDocument::fromJson(o.out.toUtf8()).object();
+    // Keys in the documented order: program, parameterText, arguments.
+    EXPECT_TRUE(o.out.startsWith(R"({"program": )")) << o.out.toStdString();
+    EXPECT_LT(o.out.indexOf(R"("parameterText": )"), o.out.indexOf(R"("arguments": )"));
     EXPECT_EQ(json["program"].toString(), starter);
     EXPECT_EQ(
         json["parameterText"].toString(),
