@@ -3,6 +3,7 @@
 #include "InfobaseTrees.h"
 #include "MessageBoxSink.h"
 #include "SettingsPage.h"
+#include "WindowSnap.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,6 +55,7 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     buildLaunchCommands();
     connectPages();
     watchWindowState();
+    snapToScreenEdges(this);
     FormCreate(arguments);
 }
 
