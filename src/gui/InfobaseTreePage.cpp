@@ -1,12 +1,14 @@
 #include "InfobaseTreePage.h"
 
 #include "DataTreeModel.h"
+#include "TreeIcons.h"
 
 #include "core/cache/FormatByteSize.h"
 #include "core/catalogue/TreeFill.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QStyle>
@@ -36,6 +38,52 @@ protected:
             option->font.setBold(true);
     }
 };
+
+// Repainting of a view held back for the life of the guard; a guard inside another leaves the
+// outer one in charge.
+class UpdatesSuspended {
+public:
+    explicit UpdatesSuspended(QWidget* widget)
+        : widget_(widget)
+        , wasEnabled_(widget->updatesEnabled()) {
+        widget_->setUpdatesEnabled(false);
+    }
+    ~UpdatesSuspended() { widget_->setUpdatesEnabled(wasEnabled_); }
+    UpdatesSuspended(const UpdatesSuspended&) = delete;
+    UpdatesSuspended& operator=(const UpdatesSuspended&) = delete;
+
+private:
+    QWidget* widget_;
+    bool wasEnabled_;
+};
+
+QToolButton* headerButton(const QString& name, const QIcon& icon, const QString& text,
+                          QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(icon);
+    button->setText(text);
+    button->setToolTip(text);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+// Keypad plus or minus while both Shift and Ctrl are held: +1 expand, -1 collapse, 0 neither.
+int expandCollapseKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    if (!mods.testFlag(Qt::KeypadModifier) || !mods.testFlag(Qt::ShiftModifier) ||
+        !mods.testFlag(Qt::ControlModifier))
+        return 0;
+    switch (event.key()) {
+    case Qt::Key_Plus:
+        return 1;
+    case Qt::Key_Minus:
+        return -1;
+    default:
+        return 0;
+    }
+}
 
 } // namespace
 
@@ -75,6 +123,12 @@ InfobaseTreePage::InfobaseTreePage(int v8Version, QWidget* parent)
     refreshButton_->setAutoRaise(true);
     refreshButton_->setFocusPolicy(Qt::NoFocus);
     header->addWidget(refreshButton_);
+    expandButton_ = headerButton(QStringLiteral("SButtonV%1FullExpand").arg(v8Version),
+                                 treeExpandIcon(), QStringLiteral("Развернуть список"), this);
+    header->addWidget(expandButton_);
+    collapseButton_ = headerButton(QStringLiteral("SButtonV%1FullCollapse").arg(v8Version),
+                                   treeCollapseIcon(), QStringLiteral("Свернуть список"), this);
+    header->addWidget(collapseButton_);
     layout->addLayout(header);
 
     model_ = new DataTreeModel(this);
@@ -93,6 +147,7 @@ InfobaseTreePage::InfobaseTreePage(int v8Version, QWidget* parent)
     treeView_->setSelectionMode(QAbstractItemView::SingleSelection);
     treeView_->setContextMenuPolicy(Qt::CustomContextMenu);
     treeView_->setFocusPolicy(Qt::StrongFocus);
+    treeView_->installEventFilter(this);
     layout->addWidget(treeView_, 1);
 
     detailsLabel_ = new QLabel(this);
@@ -102,6 +157,9 @@ InfobaseTreePage::InfobaseTreePage(int v8Version, QWidget* parent)
 
     connect(refreshButton_, &QToolButton::clicked, this,
             [this] { emit refreshRequested(v8Version_); });
+    connect(expandButton_, &QToolButton::clicked, this, &InfobaseTreePage::SButtonFullExpandClick);
+    connect(collapseButton_, &QToolButton::clicked, this,
+            &InfobaseTreePage::SButtonFullCollapseClick);
     connect(treeView_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         showDetails();
         emit selectedNodeChanged(selectedNode());
@@ -206,13 +264,49 @@ void InfobaseTreePage::SetNodeBoldState(TreeNode* node, bool bold) {
 }
 
 void InfobaseTreePage::TreeViewFullCollapse() {
+    UpdatesSuspended quiet(treeView_);
     treeView_->collapseAll();
     for (int row = 0; row < model_->rowCount(); ++row)
         treeView_->expand(model_->index(row, 0));
 }
 
 void InfobaseTreePage::TreeViewFullExpand() {
+    UpdatesSuspended quiet(treeView_);
     treeView_->expandAll();
+}
+
+void InfobaseTreePage::SButtonFullExpandClick() {
+    TreeViewFullExpand();
+}
+
+void InfobaseTreePage::SButtonFullCollapseClick() {
+    TreeViewFullCollapse();
+}
+
+bool InfobaseTreePage::TreeViewKeyDown(const QKeyEvent* event) {
+    switch (expandCollapseKey(*event)) {
+    case 1:
+        TreeViewFullExpand();
+        return true;
+    case -1:
+        TreeViewFullCollapse();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool InfobaseTreePage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == treeView_) {
+        if (event->type() == QEvent::ShortcutOverride &&
+            expandCollapseKey(*static_cast<QKeyEvent*>(event)) != 0) {
+            event->accept(); // the key is the tree's, not a window shortcut's
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && TreeViewKeyDown(static_cast<QKeyEvent*>(event)))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void InfobaseTreePage::stopSizeMeasuring() {

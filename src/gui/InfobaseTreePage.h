@@ -10,6 +10,7 @@
 #include <atomic>
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
 class QToolButton;
 class QTreeView;
@@ -29,9 +30,11 @@ public:
     ~InfobaseTreePage() override;
 
     int v8Version() const { return v8Version_; }
-    QLabel* listFileLabel() const { return listFileLabel_; }      // v8iBase81 / 82 / 83
-    QToolButton* refreshButton() const { return refreshButton_; } // ButV8Refresh / 82 / 83
-    QTreeView* treeView() const { return treeView_; }             // TreeView81 / 82 / 83
+    QLabel* listFileLabel() const { return listFileLabel_; }        // v8iBase81 / 82 / 83
+    QToolButton* refreshButton() const { return refreshButton_; }   // ButV8Refresh / 82 / 83
+    QToolButton* expandButton() const { return expandButton_; }     // SButtonV8xFullExpand
+    QToolButton* collapseButton() const { return collapseButton_; } // SButtonV8xFullCollapse
+    QTreeView* treeView() const { return treeView_; }               // TreeView81 / 82 / 83
     DataTreeModel* model() const { return model_; }
     catalogue::DataTree& tree();
 
@@ -59,6 +62,13 @@ public:
     // All nodes collapsed, then each top-level node expanded by one level.
     void TreeViewFullCollapse();
     void TreeViewFullExpand();
+    // The header buttons "Развернуть список" and "Свернуть список".
+    void SButtonFullExpandClick();
+    void SButtonFullCollapseClick();
+    // A key pressed in the tree: with Shift and Ctrl held, keypad plus expands the whole tree
+    // and keypad minus collapses it. True when the key was taken; every other key is left to
+    // the tree.
+    bool TreeViewKeyDown(const QKeyEvent* event);
 
     // True while the cache size of the node is still being measured.
     bool sizePending(const catalogue::TreeNode* node) const { return pending_.contains(node); }
@@ -73,6 +83,9 @@ signals:
     // Every cache size of the last fill has arrived.
     void sizesFinished(int v8Version);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct SizeChannel;
     void startSizeMeasuring(std::vector<catalogue::CacheSizeRequest> requests);
@@ -85,6 +98,8 @@ private:
     const int v8Version_;
     QLabel* listFileLabel_ = nullptr;
     QToolButton* refreshButton_ = nullptr;
+    QToolButton* expandButton_ = nullptr;
+    QToolButton* collapseButton_ = nullptr;
     QTreeView* treeView_ = nullptr;
     QLabel* detailsLabel_ = nullptr;
     DataTreeModel* model_ = nullptr;

@@ -118,7 +118,51 @@ QPixmap draw(int picture) {
     return pixmap;
 }
 
+// A small outline of a tree with a pair of arrows that point apart (expand) or together.
+QPixmap drawExpandCollapse(bool expand) {
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor line(90, 90, 90);
+    p.setPen(QPen(line, 1.5));
+    p.setBrush(QColor(246, 200, 90));
+    p.drawRect(QRectF(3, 4, 8, 6)); // the root
+    p.drawLine(QPointF(7, 10), QPointF(7, 24));
+    p.drawLine(QPointF(7, 16), QPointF(11, 16));
+    p.drawLine(QPointF(7, 24), QPointF(11, 24));
+    p.setBrush(QColor(70, 130, 200));
+    p.drawRect(QRectF(11, 13, 6, 6)); // the children
+    p.drawRect(QRectF(11, 21, 6, 6));
+
+    const QColor arrow(50, 140, 60);
+    p.setPen(QPen(arrow, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    const qreal x = 25;
+    // Arrow heads at the ends (expand) or meeting at the middle (collapse).
+    const qreal tips[2] = {expand ? 4.0 : 13.0, expand ? 28.0 : 19.0};
+    p.drawLine(QPointF(x, 4), QPointF(x, expand ? 28.0 : tips[0]));
+    if (!expand)
+        p.drawLine(QPointF(x, tips[1]), QPointF(x, 28));
+    const qreal dir[2] = {expand ? 1.0 : -1.0, expand ? -1.0 : 1.0};
+    for (int i = 0; i < 2; ++i) {
+        p.drawLine(QPointF(x, tips[i]), QPointF(x - 4, tips[i] + 4 * dir[i]));
+        p.drawLine(QPointF(x, tips[i]), QPointF(x + 4, tips[i] + 4 * dir[i]));
+    }
+    return pixmap;
+}
+
 } // namespace
+
+QIcon treeExpandIcon() {
+    static const QIcon icon(drawExpandCollapse(true));
+    return icon;
+}
+
+QIcon treeCollapseIcon() {
+    static const QIcon icon(drawExpandCollapse(false));
+    return icon;
+}
 
 QIcon treePictureIcon(int picture) {
     static std::array<QIcon, 8> icons;

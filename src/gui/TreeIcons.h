@@ -9,4 +9,9 @@ namespace velmora::gui {
 // 7 favorite). Drawn by the program itself; an unknown role gives an empty icon.
 QIcon treePictureIcon(int picture);
 
+// The header buttons of a tree: expand the whole list (arrows apart) and collapse it (arrows
+// together), over a small tree outline.
+QIcon treeExpandIcon();
+QIcon treeCollapseIcon();
+
 } // namespace velmora::gui

@@ -11,8 +11,10 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -134,4 +136,85 @@ TEST(InfobaseTreesInWindow, FirstActivationFillsTabsAndRefreshKeepsThePosition) 
     }
     settings::setRemovableDeviceProbe(nullptr);
     diag::InitLog(box.path("unused/"), false);
+}
+
+namespace {
+
+void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+} // namespace
+
+TEST(InfobaseTreePage, HeaderButtonsExpandAndCollapseTheWholeTree) {
+    Sandbox box;
+    writeCatalogue(box);
+    InfobaseTreePage page(82);
+    page.setListFile(box.path("~/.1C/1cestart/ibases.v8i"));
+    ASSERT_TRUE(page.TreeFill({}).isEmpty());
+    auto* view = page.treeView();
+    const QModelIndex root = page.model()->index(1, 0);
+    const QModelIndex group = page.model()->index(0, 0, root); // Отдел
+    ASSERT_EQ(group.data().toString(), "Отдел");
+
+    EXPECT_EQ(page.expandButton()->objectName(), "SButtonV82FullExpand");
+    EXPECT_EQ(page.expandButton()->toolTip(), "Развернуть список");
+    EXPECT_EQ(page.collapseButton()->objectName(), "SButtonV82FullCollapse");
+    EXPECT_EQ(page.collapseButton()->toolTip(), "Свернуть список");
+    EXPECT_FALSE(page.expandButton()->icon().isNull());
+
+    page.expandButton()->click();
+    EXPECT_TRUE(view->isExpanded(group));
+    EXPECT_TRUE(view->updatesEnabled());
+
+    page.collapseButton()->click();
+    EXPECT_FALSE(view->isExpanded(group));
+    EXPECT_TRUE(view->isExpanded(root)) << "the top level stays opened by one level";
+    EXPECT_TRUE(view->updatesEnabled());
+}
+
+TEST(InfobaseTreePage, KeypadPlusAndMinusWorkOnlyWithShiftAndCtrl) {
+    Sandbox box;
+    writeCatalogue(box);
+    InfobaseTreePage page(83);
+    page.setListFile(box.path("~/.1C/1cestart/ibases.v8i"));
+    ASSERT_TRUE(page.TreeFill({}).isEmpty());
+    auto* view = page.treeView();
+    const QModelIndex root = page.model()->index(1, 0);
+    const QModelIndex group = page.model()->index(0, 0, root);
+    ASSERT_EQ(group.data().toString(), "Отдел");
+    const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::ControlModifier;
+
+    struct Case {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case ignored[] = {
+        {"keypad plus alone", Qt::Key_Plus, Qt::KeypadModifier},
+        {"keypad plus with Ctrl", Qt::Key_Plus, Qt::KeypadModifier | Qt::ControlModifier},
+        {"keypad plus with Shift", Qt::Key_Plus, Qt::KeypadModifier | Qt::ShiftModifier},
+        {"main keyboard plus with both", Qt::Key_Plus, both},
+        {"keypad star with both", Qt::Key_Asterisk, Qt::KeypadModifier | both},
+    };
+    for (const Case& c : ignored) {
+        pressKey(view, c.key, c.modifiers);
+        EXPECT_FALSE(view->isExpanded(group)) << c.what;
+    }
+
+    pressKey(view, Qt::Key_Plus, Qt::KeypadModifier | both);
+    EXPECT_TRUE(view->isExpanded(group));
+    pressKey(view, Qt::Key_Minus, Qt::KeypadModifier | Qt::ControlModifier);
+    EXPECT_TRUE(view->isExpanded(group)) << "keypad minus without Shift";
+    pressKey(view, Qt::Key_Minus, Qt::KeypadModifier | both | Qt::AltModifier);
+    EXPECT_FALSE(view->isExpanded(group));
+    EXPECT_TRUE(view->isExpanded(root));
+
+    // Other keys still reach the tree.
+    const int before = page.selectedPosition();
+    pressKey(view, Qt::Key_Down, Qt::NoModifier);
+    EXPECT_NE(page.selectedPosition(), before);
 }
