@@ -60,11 +60,19 @@ void drawBadge(QPainter& p, const QColor& fill) {
     p.drawEllipse(QRectF(17, 17, 14, 14));
 }
 
-QPixmap draw(int picture) {
+// An icon painted by the given function on a transparent square.
+template <typename Paint> QIcon paintIcon(Paint paint) {
     QPixmap pixmap(kSize, kSize);
     pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
+    {
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        paint(p);
+    }
+    return QIcon(pixmap);
+}
+
+void paintPicture(QPainter& p, int picture) {
     const QColor blue(70, 130, 200);
     switch (picture) {
     case PictureGroup:
@@ -115,15 +123,10 @@ QPixmap draw(int picture) {
     default:
         break;
     }
-    return pixmap;
 }
 
 // A small outline of a tree with a pair of arrows that point apart (expand) or together.
-QPixmap drawExpandCollapse(bool expand) {
-    QPixmap pixmap(kSize, kSize);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
+void paintExpandCollapse(QPainter& p, bool expand) {
     const QColor line(90, 90, 90);
     p.setPen(QPen(line, 1.5));
     p.setBrush(QColor(246, 200, 90));
@@ -149,18 +152,17 @@ QPixmap drawExpandCollapse(bool expand) {
         p.drawLine(QPointF(x, tips[i]), QPointF(x - 4, tips[i] + 4 * dir[i]));
         p.drawLine(QPointF(x, tips[i]), QPointF(x + 4, tips[i] + 4 * dir[i]));
     }
-    return pixmap;
 }
 
 } // namespace
 
 QIcon treeExpandIcon() {
-    static const QIcon icon(drawExpandCollapse(true));
+    static const QIcon icon = paintIcon([](QPainter& p) { paintExpandCollapse(p, true); });
     return icon;
 }
 
 QIcon treeCollapseIcon() {
-    static const QIcon icon(drawExpandCollapse(false));
+    static const QIcon icon = paintIcon([](QPainter& p) { paintExpandCollapse(p, false); });
     return icon;
 }
 
@@ -170,7 +172,7 @@ QIcon treePictureIcon(int picture) {
         return {};
     QIcon& icon = icons[static_cast<std::size_t>(picture)];
     if (icon.isNull())
-        icon = QIcon(draw(picture));
+        icon = paintIcon([picture](QPainter& p) { paintPicture(p, picture); });
     return icon;
 }
 

@@ -147,17 +147,30 @@ void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers) {
     QCoreApplication::sendEvent(target, &release);
 }
 
+// A page filled from the sample list, with its top-level root and the group "Отдел" in it,
+// both as the fill leaves them (the root open, the group closed).
+struct FilledPage {
+    explicit FilledPage(int v8Version)
+        : page(v8Version) {
+        writeCatalogue(box);
+        page.setListFile(box.path("~/.1C/1cestart/ibases.v8i"));
+        EXPECT_TRUE(page.TreeFill({}).isEmpty());
+        root = page.model()->index(1, 0);
+        group = page.model()->index(0, 0, root);
+    }
+    Sandbox box;
+    InfobaseTreePage page;
+    QModelIndex root;
+    QModelIndex group;
+};
+
 } // namespace
 
 TEST(InfobaseTreePage, HeaderButtonsExpandAndCollapseTheWholeTree) {
-    Sandbox box;
-    writeCatalogue(box);
-    InfobaseTreePage page(82);
-    page.setListFile(box.path("~/.1C/1cestart/ibases.v8i"));
-    ASSERT_TRUE(page.TreeFill({}).isEmpty());
+    FilledPage filled(82);
+    InfobaseTreePage& page = filled.page;
     auto* view = page.treeView();
-    const QModelIndex root = page.model()->index(1, 0);
-    const QModelIndex group = page.model()->index(0, 0, root); // Отдел
+    const QModelIndex root = filled.root, group = filled.group;
     ASSERT_EQ(group.data().toString(), "Отдел");
 
     EXPECT_EQ(page.expandButton()->objectName(), "SButtonV82FullExpand");
@@ -177,14 +190,10 @@ TEST(InfobaseTreePage, HeaderButtonsExpandAndCollapseTheWholeTree) {
 }
 
 TEST(InfobaseTreePage, KeypadPlusAndMinusWorkOnlyWithShiftAndCtrl) {
-    Sandbox box;
-    writeCatalogue(box);
-    InfobaseTreePage page(83);
-    page.setListFile(box.path("~/.1C/1cestart/ibases.v8i"));
-    ASSERT_TRUE(page.TreeFill({}).isEmpty());
+    FilledPage filled(83);
+    InfobaseTreePage& page = filled.page;
     auto* view = page.treeView();
-    const QModelIndex root = page.model()->index(1, 0);
-    const QModelIndex group = page.model()->index(0, 0, root);
+    const QModelIndex root = filled.root, group = filled.group;
     ASSERT_EQ(group.data().toString(), "Отдел");
     const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::ControlModifier;
 
