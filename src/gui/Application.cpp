@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "QtTexts.h"
+
 #include "core/MessageSink.h"
 #include "core/diag/CrashFile.h"
 #include "core/diag/Failure.h"
@@ -7,7 +9,9 @@
 namespace velmora::gui {
 
 Application::Application(int& argc, char** argv)
-    : QApplication(argc, argv) {}
+    : QApplication(argc, argv) {
+    installQtRussianTexts(*this);
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     return deliverGuarded(receiver, event);

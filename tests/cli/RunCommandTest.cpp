@@ -151,14 +151,14 @@ TEST_F(RunCommandTest, TellsWhatIsWrongOnStderr) {
     QFile::remove(starter);
     o = run({"--id", kFileId});
     EXPECT_EQ(o.code, 1);
-    EXPECT_TRUE(o.err.startsWith("Файл не найден!\r" + sandbox.path("opt/1cv82/common/1cestart")))
-        << o.err.toStdString();
+    // The message box's carriage return is a newline on a terminal.
+    EXPECT_EQ(o.err, "Файл не найден!\n" + sandbox.path("opt/1cv82/common/1cestart") + "\n");
     EXPECT_TRUE(settings(83).readString(kFileId, "LastRunDate").isEmpty());
 
     QDir(base).removeRecursively();
     o = run({"--id", kFileId});
     EXPECT_EQ(o.code, 1);
-    EXPECT_TRUE(o.err.startsWith("Каталог информационной базы не найден!\r" + base));
+    EXPECT_EQ(o.err, "Каталог информационной базы не найден!\n" + base + "\n");
 
     EXPECT_EQ(run({"--generation", "84", "--id", kFileId}).code, 2);
     EXPECT_EQ(run({}).code, 2);

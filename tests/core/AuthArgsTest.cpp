@@ -28,7 +28,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AuthCase{"Иванов", "секрет", R"( /N"Иванов" /P"секрет" )"},
                       AuthCase{"  admin  ", "", R"( /N"admin" /P"" )"},
                       AuthCase{"admin", "   ", R"( /N"admin" /P"" )"}, AuthCase{"", "secret", ""},
-                      AuthCase{" \t", "secret", ""}));
+                      AuthCase{" \t", "secret", ""},
+                      AuthCase{R"(O"Brien)", R"(x" /Execute "evil)",
+                               R"( /N"O""Brien" /P"x"" /Execute ""evil" )"}));
 
 TEST(GetAuthArgs, DecodesAStoredPasswordWhenAsked) {
     velmora::test::Sandbox sandbox;

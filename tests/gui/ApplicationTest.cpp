@@ -1,6 +1,7 @@
 #include "gui/Application.h"
 #include "core/settings/SettingsLocation.h"
 #include "gui/Dialogs.h"
+#include "gui/QtTexts.h"
 #include "support/RecordingSink.h"
 #include "support/Sandbox.h"
 
@@ -67,4 +68,11 @@ TEST(Dialogs, OpenFolderThatIsMissingSaysSo) {
     RecordingSink sink;
     velmora::gui::OpenFolder(nullptr, sandbox.path("nowhere"));
     EXPECT_EQ(sink.shown, QStringList{"Каталог " + sandbox.path("nowhere") + " не найден!"});
+}
+
+TEST(QtRussianTexts, QtsOwnButtonsSpeakRussian) {
+    // The translations come from the system package listed in scripts/packages.txt.
+    ASSERT_TRUE(velmora::gui::installQtRussianTexts(*QCoreApplication::instance()));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Отмена");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), "&Имя файла:");
 }

@@ -8,11 +8,14 @@ namespace velmora::launch {
 QString GetAuthArgs(const QString& userName, const QString& password, bool decode) {
     if (settings::IsBlank(userName))
         return {};
-    QString result = " /N\"" + userName.trimmed() + "\"";
+    // Inside quotes the platform reads "" as one literal quote, so a quote in a name or password
+    // is doubled: the platform receives it exactly and it can never end the argument early.
+    const auto quoted = [](QString text) { return text.replace('"', QLatin1String("\"\"")); };
+    QString result = " /N\"" + quoted(userName.trimmed()) + "\"";
     QString pw;
     if (!settings::IsBlank(password))
         pw = decode ? params::UnprotectPassword(password) : password;
-    return result + " /P\"" + pw + "\" ";
+    return result + " /P\"" + quoted(pw) + "\" ";
 }
 
 } // namespace velmora::launch
