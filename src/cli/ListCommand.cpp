@@ -4,6 +4,7 @@
 #include "core/cache/FormatByteSize.h"
 #include "core/catalogue/Generation.h"
 #include "core/catalogue/TreeFill.h"
+#include "core/launch/ConnectionMask.h"
 
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace {
 using catalogue::FillResult;
 using catalogue::TreeNode;
 
+// A password stored in a connection string (Pwd, wsp) is never printed; it shows as "******".
 QString jsonRecord(const catalogue::TMyRec& rec) {
     const QString date =
         catalogue::isZeroOrEarlier(rec.LASTDATE)
@@ -21,9 +23,9 @@ QString jsonRecord(const catalogue::TMyRec& rec) {
             : jsonString(rec.LASTDATE.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
     return QStringLiteral("{\"DBFolder\": %1, \"DBID\": %2, \"CONNECT\": %3, \"VERSION\": %4, "
                           "\"BASESIZE\": %5, \"CASHESIZE\": %6, \"LASTDATE\": %7}")
-        .arg(jsonString(rec.DBFolder), jsonString(rec.DBID), jsonString(rec.CONNECT),
-             jsonString(rec.VERSION), QString::number(rec.BASESIZE), QString::number(rec.CASHESIZE),
-             date);
+        .arg(jsonString(rec.DBFolder), jsonString(rec.DBID),
+             jsonString(launch::MaskConnectionSecrets(rec.CONNECT)), jsonString(rec.VERSION),
+             QString::number(rec.BASESIZE), QString::number(rec.CASHESIZE), date);
 }
 
 void jsonNodes(const std::vector<std::unique_ptr<TreeNode>>& nodes, QString& out) {

@@ -68,6 +68,19 @@ TEST(ListCommand, JsonOfOneGenerationFollowsTheFormat) {
     EXPECT_EQ(group["record"]["LASTDATE"], QJsonValue());
 }
 
+TEST(ListCommand, PasswordsInConnectionStringsAreMasked) {
+    Sandbox box;
+    box.writeFile("~/.1C/1cestart/ibases.v8i",
+                  "[Srv]\r\nConnect=Srvr=\"s\";Ref=\"r\";Usr=\"u\";Pwd=\"se\"\"cr;et\";\r\nID=" +
+                      kGuid.toUtf8() + "\r\nFolder=/\r\n");
+    const ListRun r = list({"--generation", "83", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains("cr;et")) << r.out.constData();
+    const QJsonObject doc = QJsonDocument::fromJson(r.out).object();
+    EXPECT_EQ(doc["nodes"][1]["children"][0]["record"]["CONNECT"].toString(),
+              "Srvr=\"s\";Ref=\"r\";Usr=\"u\";Pwd=\"******\";");
+}
+
 TEST(ListCommand, AllGenerationsInOrderAndBadListsDoNotStopTheOthers) {
     Sandbox box;
     box.makeDir("~/.1C/1cv81/ibases.v8i"); // a folder where the 8.1 list should be
