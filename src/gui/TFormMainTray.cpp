@@ -22,6 +22,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWindow>
 
@@ -220,6 +221,13 @@ void TFormMain::Timer1Timer() {
 }
 
 void TFormMain::MenuItemScreenCaptureClick() {
+    // The hot key still works while the save dialog is open; a second press must not stack a
+    // second dialog (and a second capture) on top of the first.
+    static bool capturing = false;
+    if (capturing)
+        return;
+    capturing = true;
+    const auto done = qScopeGuard([] { capturing = false; });
     const QString desktopFolder = settings::GetSpecialFolder(settings::SpecialFolder::Desktop);
     QString fileName = desktopFolder + desktop::proposedScreenCopyName(currentDateTime());
     if (!SelectSaveFile(QStringLiteral("Укажите файл для сохранения копии экрана"),
