@@ -12,7 +12,7 @@
 #include "core/diag/EventLog.h"
 #include "core/diag/Failure.h"
 #include "core/settings/Blank.h"
-#include "core/settings/SpecialFolder.h"
+#include "core/settings/ShellFolder.h"
 #include "platform/desktop/GlobalHotKeys.h"
 #include "platform/desktop/ScreenCapture.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/MessageSink.h"
 #include "core/io/MakePath.h"
-#include "core/settings/SpecialFolder.h"
+#include "core/settings/ShellFolder.h"
 #include "platform/RemovableDevice.h"
 
 #include <QCoreApplication>

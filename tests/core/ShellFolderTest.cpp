@@ -1,4 +1,4 @@
-#include "core/settings/SpecialFolder.h"
+#include "core/settings/ShellFolder.h"
 #include "core/settings/SystemFacts.h"
 #include "support/Sandbox.h"
 

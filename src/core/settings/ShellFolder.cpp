@@ -1,4 +1,4 @@
-#include "SpecialFolder.h"
+#include "ShellFolder.h"
 
 #include "core/io/MakePath.h"
 
