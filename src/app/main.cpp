@@ -1,7 +1,7 @@
 #include "cli/Cli.h"
-#include "gui/Application.h"
-#include "gui/Styles.h"
-#include "gui/TFormMain.h"
+#include "gui/app/Application.h"
+#include "gui/styles/Styles.h"
+#include "gui/mainwindow/TFormMain.h"
 #include "platform/SingleInstance.h"
 #include "platform/desktop/DisplayProbe.h"
 

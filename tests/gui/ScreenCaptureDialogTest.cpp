@@ -1,4 +1,4 @@
-#include "gui/TFormMain.h"
+#include "gui/mainwindow/TFormMain.h"
 #include "support/Sandbox.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "gui/SettingsPage.h"
-#include "gui/SettingsPageGroup.h"
+#include "gui/settings/SettingsPage.h"
+#include "gui/settings/SettingsPageGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

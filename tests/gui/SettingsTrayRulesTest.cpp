@@ -1,4 +1,4 @@
-#include "gui/Tray.h"
+#include "gui/tray/Tray.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "gui/TFormExecute.h"
+#include "gui/dialogs/TFormExecute.h"
 
 #include <QLabel>
 #include <QLineEdit>

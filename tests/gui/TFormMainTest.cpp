@@ -1,4 +1,4 @@
-#include "gui/TFormMain.h"
+#include "gui/mainwindow/TFormMain.h"
 #include "core/diag/EventLog.h"
 #include "core/settings/AppVersion.h"
 #include "core/settings/SettingsLocation.h"

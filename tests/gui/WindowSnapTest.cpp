@@ -1,4 +1,4 @@
-#include "gui/WindowSnap.h"
+#include "gui/mainwindow/WindowSnap.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

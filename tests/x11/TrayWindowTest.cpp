@@ -1,7 +1,7 @@
 #include "X11Session.h"
-#include "gui/SettingsPage.h"
-#include "gui/TFormMain.h"
-#include "gui/Tray.h"
+#include "gui/settings/SettingsPage.h"
+#include "gui/mainwindow/TFormMain.h"
+#include "gui/tray/Tray.h"
 #include "platform/desktop/GlobalHotKeys.h"
 #include "support/Sandbox.h"
 

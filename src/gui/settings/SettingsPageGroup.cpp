@@ -1,4 +1,4 @@
-#include "SettingsPageGroup.h"
+#include "gui/settings/SettingsPageGroup.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

@@ -1,5 +1,5 @@
 // The end of the session: SIGTERM, SIGINT and the session manager close the window in order.
-#include "TFormMain.h"
+#include "gui/mainwindow/TFormMain.h"
 
 #include "core/diag/EventLog.h"
 #include "platform/TerminationSignals.h"

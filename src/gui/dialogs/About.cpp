@@ -1,4 +1,4 @@
-#include "About.h"
+#include "gui/dialogs/About.h"
 
 #include "core/ini/IniFile.h"
 #include "core/settings/AppVersion.h"

@@ -1,7 +1,7 @@
-#include "SettingsPage.h"
+#include "gui/settings/SettingsPage.h"
 
-#include "Dialogs.h"
-#include "SettingsPageGroup.h"
+#include "gui/dialogs/Dialogs.h"
+#include "gui/settings/SettingsPageGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

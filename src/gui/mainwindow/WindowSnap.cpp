@@ -1,4 +1,4 @@
-#include "WindowSnap.h"
+#include "gui/mainwindow/WindowSnap.h"
 
 #include "core/placement/ScreenSnap.h"
 

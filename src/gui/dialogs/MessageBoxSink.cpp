@@ -1,4 +1,4 @@
-#include "MessageBoxSink.h"
+#include "gui/dialogs/MessageBoxSink.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,8 +1,8 @@
 // Pages and tabs of the main window: what entering and leaving each of them does.
-#include "TFormMain.h"
+#include "gui/mainwindow/TFormMain.h"
 
-#include "SettingsPage.h"
-#include "Tray.h"
+#include "gui/settings/SettingsPage.h"
+#include "gui/tray/Tray.h"
 
 #include "core/diag/EventLog.h"
 

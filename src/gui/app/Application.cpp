@@ -1,6 +1,6 @@
-#include "Application.h"
+#include "gui/app/Application.h"
 
-#include "QtTexts.h"
+#include "gui/app/QtTexts.h"
 
 #include "core/MessageSink.h"
 #include "core/diag/CrashFile.h"

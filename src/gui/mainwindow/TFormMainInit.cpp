@@ -1,8 +1,8 @@
 // The window's start-up initialisation.
-#include "TFormMain.h"
+#include "gui/mainwindow/TFormMain.h"
 
-#include "SettingsPage.h"
-#include "Tray.h"
+#include "gui/settings/SettingsPage.h"
+#include "gui/tray/Tray.h"
 
 #include "core/MessageSink.h"
 #include "core/diag/EventLog.h"

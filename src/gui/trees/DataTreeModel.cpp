@@ -1,6 +1,6 @@
-#include "DataTreeModel.h"
+#include "gui/trees/DataTreeModel.h"
 
-#include "TreeIcons.h"
+#include "gui/trees/TreeIcons.h"
 
 namespace velmora::gui {
 

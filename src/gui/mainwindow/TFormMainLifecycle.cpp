@@ -1,5 +1,5 @@
 // Start-up, activation and closing of the main window.
-#include "TFormMain.h"
+#include "gui/mainwindow/TFormMain.h"
 
 #include "core/MessageSink.h"
 #include "core/diag/ErrorReport.h"

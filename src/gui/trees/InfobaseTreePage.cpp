@@ -1,7 +1,7 @@
-#include "InfobaseTreePage.h"
+#include "gui/trees/InfobaseTreePage.h"
 
-#include "DataTreeModel.h"
-#include "TreeIcons.h"
+#include "gui/trees/DataTreeModel.h"
+#include "gui/trees/TreeIcons.h"
 
 #include "core/cache/FormatByteSize.h"
 #include "core/catalogue/TreeFill.h"

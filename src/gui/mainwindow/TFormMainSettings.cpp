@@ -1,7 +1,7 @@
 // Program settings of the main window: loading, saving, seeding and the save button.
-#include "TFormMain.h"
+#include "gui/mainwindow/TFormMain.h"
 
-#include "SettingsPage.h"
+#include "gui/settings/SettingsPage.h"
 
 #include "core/MessageSink.h"
 #include "core/diag/ErrorReport.h"

@@ -1,4 +1,4 @@
-#include "WindowServices.h"
+#include "gui/mainwindow/WindowServices.h"
 
 #include <QGuiApplication>
 

@@ -1,4 +1,4 @@
-#include "Dialogs.h"
+#include "gui/dialogs/Dialogs.h"
 
 #include "core/MessageSink.h"
 

@@ -1,4 +1,4 @@
-#include "QtTexts.h"
+#include "gui/app/QtTexts.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,4 +1,4 @@
-#include "TFormExecute.h"
+#include "gui/dialogs/TFormExecute.h"
 
 #include "core/launch/LaunchKeys.h"
 

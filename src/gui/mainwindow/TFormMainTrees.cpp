@@ -1,7 +1,7 @@
 // The infobase trees of the main window.
-#include "TFormMain.h"
+#include "gui/mainwindow/TFormMain.h"
 
-#include "InfobaseTrees.h"
+#include "gui/trees/InfobaseTrees.h"
 
 namespace velmora::gui {
 

@@ -1,10 +1,10 @@
 // Tray icon, global hot keys, minimising and the start-up notice of the main window.
-#include "TFormMain.h"
+#include "gui/mainwindow/TFormMain.h"
 
-#include "Dialogs.h"
-#include "SettingsPage.h"
-#include "Tray.h"
-#include "WindowEventHook.h"
+#include "gui/dialogs/Dialogs.h"
+#include "gui/settings/SettingsPage.h"
+#include "gui/tray/Tray.h"
+#include "gui/mainwindow/WindowEventHook.h"
 
 #include "core/Clock.h"
 #include "core/MessageSink.h"

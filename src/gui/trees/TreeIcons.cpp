@@ -1,4 +1,4 @@
-#include "TreeIcons.h"
+#include "gui/trees/TreeIcons.h"
 
 #include "core/catalogue/DataTree.h"
 

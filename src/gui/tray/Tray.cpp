@@ -1,4 +1,4 @@
-#include "Tray.h"
+#include "gui/tray/Tray.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "Styles.h"
+#include "gui/styles/Styles.h"
 
-#include "StyleThemes.h"
+#include "gui/styles/StyleThemes.h"
 
 namespace velmora::gui {
 

@@ -1,11 +1,11 @@
 // Appearance and window placement of the main window: styles, tree font size, size and
 // position, the service menu.
-#include "TFormMain.h"
+#include "gui/mainwindow/TFormMain.h"
 
-#include "About.h"
-#include "Dialogs.h"
-#include "SettingsPage.h"
-#include "StyleThemes.h"
+#include "gui/dialogs/About.h"
+#include "gui/dialogs/Dialogs.h"
+#include "gui/settings/SettingsPage.h"
+#include "gui/styles/StyleThemes.h"
 
 #include "core/diag/ErrorReport.h"
 #include "core/diag/Failure.h"

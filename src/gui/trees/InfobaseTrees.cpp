@@ -1,9 +1,9 @@
-#include "InfobaseTrees.h"
+#include "gui/trees/InfobaseTrees.h"
 
-#include "Dialogs.h"
-#include "InfobaseTreePage.h"
-#include "SettingsPage.h"
-#include "TFormMain.h"
+#include "gui/dialogs/Dialogs.h"
+#include "gui/trees/InfobaseTreePage.h"
+#include "gui/settings/SettingsPage.h"
+#include "gui/mainwindow/TFormMain.h"
 
 #include "core/MessageSink.h"
 #include "core/cache/DataFolders.h"

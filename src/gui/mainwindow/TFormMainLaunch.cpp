@@ -2,14 +2,14 @@
 // context menu, F3/F4 with Shift/Ctrl, double-clicks, the chooser, the balloon and the after-start
 // action. The decisions themselves are the core's (core/launch/LaunchSession.h), shared with the
 // command line.
-#include "InfobaseTreePage.h"
-#include "InfobaseTrees.h"
-#include "LaunchTargets.h"
-#include "SettingsPage.h"
-#include "TFormExecute.h"
-#include "TFormMain.h"
-#include "Tray.h"
-#include "WindowServices.h"
+#include "gui/trees/InfobaseTreePage.h"
+#include "gui/trees/InfobaseTrees.h"
+#include "gui/mainwindow/LaunchTargets.h"
+#include "gui/settings/SettingsPage.h"
+#include "gui/dialogs/TFormExecute.h"
+#include "gui/mainwindow/TFormMain.h"
+#include "gui/tray/Tray.h"
+#include "gui/mainwindow/WindowServices.h"
 
 #include "core/MessageSink.h"
 #include "core/catalogue/DataTree.h"

@@ -1,9 +1,9 @@
-#include "TFormMain.h"
+#include "gui/mainwindow/TFormMain.h"
 
-#include "InfobaseTrees.h"
-#include "MessageBoxSink.h"
-#include "SettingsPage.h"
-#include "WindowSnap.h"
+#include "gui/trees/InfobaseTrees.h"
+#include "gui/dialogs/MessageBoxSink.h"
+#include "gui/settings/SettingsPage.h"
+#include "gui/mainwindow/WindowSnap.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "StyleThemes.h"
+#include "gui/styles/StyleThemes.h"
 
 #include <QApplication>
 #include <QColor>
