@@ -123,8 +123,15 @@ int runList(const QStringList& arguments) {
         single = true;
     }
 
-    const catalogue::CatalogueSettings settings = catalogue::ReadCatalogueSettings();
+    QString settingsError;
+    const catalogue::CatalogueSettings settings = catalogue::ReadCatalogueSettings(&settingsError);
     int code = 0;
+    if (!settingsError.isEmpty()) {
+        // The lists are still shown, as the window would with its start-up states.
+        printErr(
+            QStringLiteral("Ошибка: %1 Используются настройки по умолчанию.\n").arg(settingsError));
+        code = 1;
+    }
     QStringList documents;
     QString text;
     for (int generation : generations) {

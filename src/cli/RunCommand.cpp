@@ -142,6 +142,8 @@ int runCommand(const QStringList& arguments) {
     };
 
     const launch::LaunchResult result = launch::RunLaunch(request, hooks, o.dryRun);
+    if (!result.paramsError.isEmpty())
+        printErr(QStringLiteral("Ошибка: %1\n").arg(result.paramsError));
     switch (result.status) {
     case launch::LaunchResult::Previewed:
         printOut(describe(result.preview.command, o.json));

@@ -2,10 +2,10 @@
 
 #include "core/cache/CacheNames.h"
 #include "core/catalogue/Generation.h"
+#include "core/io/FileRead.h"
 #include "core/text/TextDecoding.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace velmora::cache {
@@ -20,10 +20,10 @@ QString dataBase() {
     return QDir::homePath() + QStringLiteral("/.1cv8/");
 }
 
-// Configuration files of the platform are small; a runaway file is cut short.
+// Configuration files of the platform are small; a runaway file is cut short, and one that
+// cannot be read (a named pipe in its place included) reads as empty.
 QByteArray readHead(const QString& fileName) {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.read(1024 * 1024) : QByteArray();
+    return io::readFileHead(fileName, 1024 * 1024).bytes;
 }
 
 // The value of the last "location=" line of location.cfg, each line cut to 80 characters.

@@ -14,9 +14,9 @@ CatalogueSettings FromProgramSettings(const settings::ProgramSettings& program) 
     return result;
 }
 
-CatalogueSettings ReadCatalogueSettings() {
+CatalogueSettings ReadCatalogueSettings(QString* error) {
     return FromProgramSettings(
-        settings::loadProgramSettings(settings::GetSettingsFile(settings::DefaultFile)));
+        settings::loadProgramSettings(settings::GetSettingsFile(settings::DefaultFile), error));
 }
 
 } // namespace velmora::catalogue

@@ -17,7 +17,8 @@ struct CatalogueSettings {
 // Takes the options from the program settings (as the settings page currently holds them, or
 // as loaded from "default.ini").
 CatalogueSettings FromProgramSettings(const settings::ProgramSettings& program);
-// Reads them from "default.ini" in the settings folder.
-CatalogueSettings ReadCatalogueSettings();
+// Reads them from "default.ini" in the settings folder. A file that cannot be read gives the
+// defaults and its reason in error (when given).
+CatalogueSettings ReadCatalogueSettings(QString* error = nullptr);
 
 } // namespace velmora::catalogue

@@ -1,16 +1,17 @@
 #include "InfobaseSettingsIndex.h"
 
+#include "core/io/FileRead.h"
 #include "core/text/TextDecoding.h"
-
-#include <QFile>
 
 namespace velmora::catalogue {
 
 InfobaseSettingsIndex::InfobaseSettingsIndex(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only read here: a file that cannot be read shows no versions and dates, and the writers
+    // refuse to overwrite it on their own.
+    const io::FileText file = io::readTextFile(fileName);
+    if (file.status != io::ReadStatus::Read)
         return;
-    const QString text = text::decodeUtf8(file.readAll());
+    const QString& text = file.text;
     Values* current = nullptr;
     for (const QString& raw : text::splitLines(text)) {
         const QStringView line = QStringView(raw).trimmed();

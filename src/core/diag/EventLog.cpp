@@ -46,8 +46,20 @@ bool InitLog(const QString& folder, bool enabled, QString* error) {
     s.lastWriteFailed = false;
     const QString base = folder.endsWith('/') ? folder : folder + '/';
     s.fileName = base + QStringLiteral("tovrel.log");
-    if (!io::makePath(base, error))
+    if (!io::makePath(base, error)) {
+        s.fileName.clear();
         return false;
+    }
+    // Only a regular file is appended to: a named pipe in its place would block every line, and
+    // a folder could never take one.
+    const QFileInfo log(s.fileName);
+    if (log.exists() && !log.isFile()) {
+        if (error)
+            *error =
+                QStringLiteral("Журнал событий %1 не открыт: это не обычный файл.").arg(s.fileName);
+        s.fileName.clear();
+        return false;
+    }
     rotateWhenOversized(s.fileName);
     return true;
 }

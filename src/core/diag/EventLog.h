@@ -15,7 +15,8 @@ constexpr qint64 LogRotationSize = 513 * 1024;
 // grown to LogRotationSize or more, renames it to "tv" + yyyyMMdd_hh + ".log" (never replacing an
 // existing file; a failed rename is not reported and the log goes on growing). Rotation happens
 // also when logging is disabled. Returns false, with the reason in error, when the folder cannot
-// be created.
+// be created or something other than a regular file stands in the log's place; no line is
+// written then.
 bool InitLog(const QString& folder, bool enabled, QString* error = nullptr);
 
 // Appends one line. Does nothing while logging is off or before InitLog. A failure is shown to the

@@ -1,25 +1,35 @@
 #include "IniFile.h"
 
 #include "core/io/AtomicFile.h"
+#include "core/io/FileRead.h"
 #include "core/text/TextDecoding.h"
-
-#include <QFile>
 
 namespace velmora::ini {
 
-IniFile::IniFile(const QString& fileName) : fileName_(fileName) { reload(); }
+IniFile::IniFile(const QString& fileName)
+    : fileName_(fileName) {
+    reload();
+}
 
 void IniFile::reload() {
     sections_.clear();
-    QFile f(fileName_);
-    if (fileName_.isEmpty() || !f.open(QIODevice::ReadOnly))
+    readError_.clear();
+    if (fileName_.isEmpty())
         return;
-    parse(f.readAll());
+    const io::FileText file = io::readTextFile(fileName_);
+    if (file.status == io::ReadStatus::Unreadable)
+        readError_ = file.error;
+    else
+        parseText(file.text);
 }
 
 void IniFile::parse(const QByteArray& bytes) {
+    parseText(text::decodeUtf8(bytes));
+}
+
+void IniFile::parseText(const QString& text) {
     sections_.clear();
-    const QStringList lines = text::splitLines(text::decodeUtf8(bytes));
+    const QStringList lines = text::splitLines(text);
     Section* current = nullptr;
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
@@ -52,7 +62,19 @@ QByteArray IniFile::toBytes() const {
 }
 
 bool IniFile::save(QString* error) const {
-    return io::writeFileAtomically(fileName_, toBytes(), error);
+    if (readFailed()) {
+        if (error)
+            *error = readError_ +
+                     QStringLiteral(" Файл не перезаписан, чтобы не потерять сохранённые в нём "
+                                    "значения.");
+        return false;
+    }
+    QString reason;
+    if (io::writeFileAtomically(fileName_, toBytes(), &reason))
+        return true;
+    if (error)
+        *error = QStringLiteral("Не удалось записать файл %1: %2.").arg(fileName_, reason);
+    return false;
 }
 
 const IniFile::Section* IniFile::findSection(const QString& name) const {
@@ -123,7 +145,9 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value) 
     writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool IniFile::sectionExists(const QString& section) const { return findSection(section) != nullptr; }
+bool IniFile::sectionExists(const QString& section) const {
+    return findSection(section) != nullptr;
+}
 
 bool IniFile::valueExists(const QString& section, const QString& key) const {
     const Section* s = findSection(section);
@@ -161,9 +185,8 @@ void IniFile::eraseSection(const QString& section) {
 
 void IniFile::deleteKey(const QString& section, const QString& key) {
     if (Section* s = findSection(section))
-        s->lines.removeIf([&](const Line& l) {
-            return l.isKey && l.key.compare(key, Qt::CaseInsensitive) == 0;
-        });
+        s->lines.removeIf(
+            [&](const Line& l) { return l.isKey && l.key.compare(key, Qt::CaseInsensitive) == 0; });
 }
 
 } // namespace velmora::ini

@@ -11,9 +11,12 @@ namespace velmora::ini {
 // UTF-8 with a byte-order mark, CR LF line ends, case-insensitive sections and keys, the key
 // split from the value at the first "=", values trimmed, booleans as "1"/"0".
 //
-// Reading never fails: a missing or unreadable file reads as empty, invalid UTF-8 becomes
-// replacement characters. Writing goes through a temporary file that is renamed over the old
-// one, so a failed write leaves the previous file intact and is reported by save().
+// A missing file reads as empty. A file that exists but cannot be read (no permission, an I/O
+// error, a folder or named pipe in its place, bytes that are no UTF-8 or UTF-16 text) also reads
+// as empty, but the failure is kept: readError() tells it, and save() then refuses to write, so
+// the values stored in that file are never replaced by defaults. Writing goes through a temporary
+// file that is renamed over the old one, so a failed write leaves the previous file intact and is
+// reported by save().
 class IniFile {
 public:
     IniFile() = default;
@@ -21,16 +24,23 @@ public:
     explicit IniFile(const QString& fileName);
 
     QString fileName() const { return fileName_; }
-    void setFileName(const QString& fileName) { fileName_ = fileName; }
+    void setFileName(const QString& fileName) {
+        fileName_ = fileName;
+        readError_.clear();
+    }
 
-    // Drops the content held in memory and reads the file again.
+    // Drops the content held in memory and reads the file again (decoded by its byte-order mark).
     void reload();
-    // Replaces the content held in memory by the parsed bytes (byte-order mark skipped, any line
-    // end accepted).
+    // Why the last reload could not read the file; empty when it was read or is missing.
+    QString readError() const { return readError_; }
+    bool readFailed() const { return !readError_.isEmpty(); }
+    // Replaces the content held in memory by the parsed bytes (UTF-8, byte-order mark skipped,
+    // invalid sequences replaced, any line end accepted).
     void parse(const QByteArray& bytes);
     // The content as it is written: mark, each section with its lines, one empty line after each.
     QByteArray toBytes() const;
-    // Writes the content atomically. On failure returns false and, when given, fills error.
+    // Writes the content atomically. On failure returns false and, when given, fills error. Refuses
+    // while the file could not be read (readFailed()).
     bool save(QString* error = nullptr) const;
 
     QString readString(const QString& section, const QString& key, const QString& def = {}) const;
@@ -67,11 +77,13 @@ private:
         QVector<Line> lines;
     };
 
+    void parseText(const QString& text);
     const Section* findSection(const QString& name) const;
     Section* findSection(const QString& name);
     static const Line* findLine(const Section& s, const QString& key);
 
     QString fileName_;
+    QString readError_;
     QVector<Section> sections_;
 };
 

@@ -6,8 +6,12 @@
 namespace velmora::io {
 
 // Writes the whole file through a temporary file in the same folder that is renamed over the
-// target only after every byte was written and flushed. On any failure the old file is left as it
-// was, the temporary file is removed and false is returned with a readable reason in error.
-bool writeFileAtomically(const QString& fileName, const QByteArray& bytes, QString* error = nullptr);
+// target only after every byte was written, flushed to disk and closed without error. A symbolic
+// link in the target's place is replaced itself, never written through. On any failure (a full
+// disk, a file size limit, no permission, a folder in its place) the old file is left as it was,
+// the temporary file is removed and false is returned with the reason in plain Russian in error
+// (the caller names the file).
+bool writeFileAtomically(const QString& fileName, const QByteArray& bytes,
+                         QString* error = nullptr);
 
 } // namespace velmora::io

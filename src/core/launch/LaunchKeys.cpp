@@ -1,10 +1,9 @@
 #include "core/launch/LaunchKeys.h"
 
+#include "core/io/FileRead.h"
 #include "core/settings/Blank.h"
 #include "core/settings/SettingsLocation.h"
 #include "core/text/TextDecoding.h"
-
-#include <QFile>
 
 namespace velmora::launch {
 
@@ -42,10 +41,8 @@ QVector<LaunchKey> ParseLaunchKeys(const QStringList& lines) {
 }
 
 QStringList ReadLaunchKeyLines() {
-    QFile f(settings::GetSettingsFile(1));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return text::splitLines(text::decodeByBom(f.readAll()));
+    const io::FileText file = io::readTextFile(settings::GetSettingsFile(1));
+    return text::splitLines(file.text);
 }
 
 QString ToggleLaunchKey(const QString& line, const QString& key) {

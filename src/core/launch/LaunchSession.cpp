@@ -90,7 +90,7 @@ LaunchResult RunLaunch(const LaunchRequest& request, const LaunchHooks& hooks, b
             hooks.writeLog(event, text);
     };
     const InfobaseParams params =
-        ReadInfobaseParams(request.id, request.generation, nullptr, !dryRun);
+        ReadInfobaseParams(request.id, request.generation, &result.paramsError, !dryRun);
     result.plan = PlanLaunch(request, params);
     LaunchPlan& plan = result.plan;
     log(plan.event, plan.loginDetails);

@@ -78,6 +78,9 @@ struct LaunchResult {
     StartPlan preview;  // the command as it may be shown: passwords masked
     QDateTime stamp;    // Started: the moment written as "LastRunDate"
     QString stampError; // Started: why the stamp could not be written (the start stands)
+    // Why the infobase's stored parameters could not be read (the file is unreadable; the launch
+    // went on with the defaults) or the last user could not be stored.
+    QString paramsError;
 };
 
 // The whole start of one infobase as the window and the command line do it: read the parameters,

@@ -1,13 +1,13 @@
 #include "core/params/InfobaseParams.h"
 
+#include "core/cache/CacheNames.h"
 #include "core/cache/DataFolders.h"
 #include "core/ini/IniFile.h"
+#include "core/io/FileRead.h"
 #include "core/params/PasswordProtection.h"
 #include "core/settings/Blank.h"
 #include "core/settings/SettingsLocation.h"
 #include "core/text/TextDecoding.h"
-
-#include <QFile>
 
 namespace velmora::params {
 
@@ -37,6 +37,8 @@ bool storedPassword(const QString& clear, QString* stored, QString* error) {
 InfobaseParams ReadInfobaseParams(const QString& id, int v8Version, QString* error,
                                   bool storeLastUser) {
     ini::IniFile file(settings::GetSettingsFile(v8Version));
+    if (file.readFailed() && error)
+        *error = file.readError();
     InfobaseParams p;
     p << boolText(file.readBool(id, "CheckUpdate")) << file.readString(id, "Version")
       << file.readString(id, "ConfigID") << file.readString(id, "V8Platform")
@@ -48,7 +50,7 @@ InfobaseParams ReadInfobaseParams(const QString& id, int v8Version, QString* err
     if (settings::IsBlank(userName)) {
         const QString lastUser = GetLastUserName(id, v8Version);
         if (!settings::IsBlank(lastUser)) {
-            if (storeLastUser) {
+            if (storeLastUser && !file.readFailed()) {
                 file.writeString(id, "UserName", lastUser);
                 QString reason;
                 if (!file.save(&reason) && error)
@@ -74,11 +76,17 @@ InfobaseParams ReadInfobaseParams(const QString& id, int v8Version, QString* err
 }
 
 QString GetLastUserName(const QString& id, int v8Version) {
-    QFile f(cache::GetV8UserDataFolder(v8Version, cache::kRoamingCache) + id + "/def.usr");
-    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+    // The ID comes from a list file: only a plain name may become a folder name.
+    const QString folder = cache::GetCacheFolder(v8Version, cache::kRoamingCache, id);
+    if (folder.isEmpty())
+        return {};
+    // Missing or unreadable (a named pipe included) both give no name, as the platform's own
+    // files are not ours to report on.
+    const io::FileBytes file = io::readFileHead(folder + QStringLiteral("/def.usr"), 4096);
+    if (file.status != io::ReadStatus::Read)
         return {};
     // The mark is not skipped: it counts as one character of the first line.
-    const QByteArray bytes = f.read(4096);
+    const QByteArray& bytes = file.bytes;
     const bool marked = bytes.startsWith("\xEF\xBB\xBF");
     const QString text = (marked ? QString(QChar(0xFEFF)) : QString()) +
                          text::decodeUtf8(marked ? bytes.mid(3) : bytes);
@@ -104,6 +112,7 @@ bool WriteInfobaseRecord(const QString& id, int v8Version, const InfobaseRecord&
         !storedPassword(r.configUserPassword, &configPassword, error))
         return false;
     ini::IniFile file(settings::GetSettingsFile(v8Version));
+    // An unreadable file is not written: save() refuses and error tells why.
     file.writeBool(id, "CheckUpdate", r.checkUpdate);
     file.writeString(id, "Version", r.version);
     file.writeString(id, "ConfigID", r.configId);

@@ -36,11 +36,14 @@ enum InfobaseParam : int {
 // the platform's "def.usr") becomes the user name entry, is written back as UserName at once, and
 // the password entry stays empty. A failure of that write is put into error (when given); the
 // list is complete all the same. With storeLastUser false nothing is written (previews).
+// A file that exists but cannot be read gives the defaults of every entry, its reason in error,
+// and is never written (the last user is not stored then).
 InfobaseParams ReadInfobaseParams(const QString& id, int v8Version, QString* error = nullptr,
                                   bool storeLastUser = true);
 
 // The name of the user who last entered the infobase, from the first line of the platform's
-// "def.usr" (at most 80 characters of it examined), or empty.
+// "def.usr" (at most 80 characters of it examined), or empty. The ID names a folder only when it
+// is a plain name (cache::IsPlainCacheName); any other ID gives empty without touching the disk.
 QString GetLastUserName(const QString& id, int v8Version);
 
 // What the parameters dialog saves for one infobase. Passwords are clear text here; they are

@@ -85,8 +85,11 @@ void SaveSetting(ini::IniFile& ini, const ProgramSettings& s) {
     ini.writeBool(HotKeys, UseHotKeys, s.useHotKeys);
 }
 
-ProgramSettings loadProgramSettings(const QString& fileName) {
-    return GetSetting(ini::IniFile(fileName));
+ProgramSettings loadProgramSettings(const QString& fileName, QString* error) {
+    const ini::IniFile file(fileName);
+    if (error)
+        *error = file.readError();
+    return GetSetting(file);
 }
 
 } // namespace velmora::settings

@@ -117,6 +117,7 @@ ProgramSettings GetSetting(const ini::IniFile& ini, const ProgramSettings& curre
 void SaveSetting(ini::IniFile& ini, const ProgramSettings& settings);
 
 // Loads the options from a file (a missing file gives the start-up states, with UseHotKeys true).
-ProgramSettings loadProgramSettings(const QString& fileName);
+// A file that exists but cannot be read gives the same defaults and its reason in error.
+ProgramSettings loadProgramSettings(const QString& fileName, QString* error = nullptr);
 
 } // namespace velmora::settings

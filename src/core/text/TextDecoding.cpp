@@ -23,6 +23,28 @@ QString decodeByBom(const QByteArray& bytes) {
     return decodeUtf8(bytes);
 }
 
+bool decodeByBomStrictly(const QByteArray& bytes, QString* text) {
+    QStringDecoder::Encoding encoding = QStringDecoder::Utf8;
+    qsizetype mark = 0;
+    if (bytes.startsWith("\xFF\xFE")) {
+        encoding = QStringDecoder::Utf16LE;
+        mark = 2;
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        encoding = QStringDecoder::Utf16BE;
+        mark = 2;
+    } else if (bytes.startsWith("\xEF\xBB\xBF")) {
+        mark = 3;
+    }
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+    const QByteArrayView body = QByteArrayView(bytes).sliced(mark);
+    QString decoded = decoder.decode(body);
+    // A UTF-16 file of an odd length lost its last byte: it is damaged, not text.
+    if (decoder.hasError() || (encoding != QStringDecoder::Utf8 && body.size() % 2 != 0))
+        return false;
+    *text = std::move(decoded);
+    return true;
+}
+
 QStringList splitLines(const QString& text) {
     QStringList lines;
     qsizetype start = 0;

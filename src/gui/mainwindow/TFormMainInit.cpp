@@ -4,7 +4,6 @@
 #include "gui/settings/SettingsPage.h"
 #include "gui/tray/Tray.h"
 
-#include "core/MessageSink.h"
 #include "core/diag/EventLog.h"
 #include "core/diag/Failure.h"
 #include "core/settings/AppVersion.h"
@@ -49,6 +48,10 @@ void TFormMain::InitForm() {
     const bool existed = QFileInfo::exists(defaultIni);
     settingsIni_.setFileName(defaultIni);
     settingsIni_.reload();
+    // A file that is there but cannot be read ends the start-up here: the window goes on with the
+    // initial states in memory, and the object refuses to save over the stored options.
+    if (settingsIni_.readFailed())
+        throw diag::Failure(settingsIni_.readError());
     if (existed) {
         GetSetting();
     } else {
@@ -67,9 +70,11 @@ void TFormMain::InitForm() {
     seedCatalogues();
     const QStringList failures = settings::CreateEmptyInfobaseFiles();
     if (!failures.isEmpty())
-        messages().showMessage(failures.join(QStringLiteral("\r\n")));
+        throw diag::Failure(failures.join(QStringLiteral("\r\n")));
 
-    settings::OpenEventLog(loggingSwitch_);
+    QString logError;
+    if (!settings::OpenEventLog(loggingSwitch_, &logError))
+        throw diag::Failure(logError);
     settings::WriteStartupLine();
     showLocalAddress();
     SetFontSize(0);

@@ -13,7 +13,9 @@
 
 #include "core/MessageSink.h"
 #include "core/catalogue/DataTree.h"
+#include "core/diag/ErrorReport.h"
 #include "core/diag/EventLog.h"
+#include "core/diag/Failure.h"
 #include "core/launch/LaunchKeys.h"
 #include "core/launch/LaunchSession.h"
 #include "core/settings/Blank.h"
@@ -309,6 +311,12 @@ void TFormMain::runV8(int mode, catalogue::TreeNode* node, bool withParams, bool
     };
 
     const launch::LaunchResult result = launch::RunLaunch(request, hooks);
+    // The stored parameters could not be read: the launch went on with the defaults, and the
+    // reason goes into an error report, as every failure a launch meets on its own.
+    if (!result.paramsError.isEmpty())
+        diag::LogError(diag::Failure(result.paramsError),
+                       QStringLiteral("Ошибка чтения параметров информационной базы "),
+                       QStringLiteral("{D53C0269-0ED6-488B-8A76-4D3424D8EA97}"));
     if (result.status != launch::LaunchResult::Started)
         return;
     if (Tray::isAvailable())

@@ -110,8 +110,10 @@ void InfobaseTrees::TreeRefresh() {
     const QString error = target->TreeFill(currentSettings());
     target->selectPosition(target->tree().nodeCount() > position ? position : 0);
     form_->FormSetFocus();
+    // A failed refresh is no condition the user caused: it goes to the application-wide handler
+    // (crash-file line and error box) through the event that asked for it.
     if (!error.isEmpty())
-        messages().showMessage(error);
+        throw diag::Failure(error);
 }
 
 void InfobaseTrees::buildCacheMenu() {

@@ -1,9 +1,9 @@
 #include "platform/Autostart.h"
+#include "platform/FileAccess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace velmora::platform::autostart {
 
@@ -71,11 +71,12 @@ bool create(const QString& executable, QString* error) {
             *error = QStringLiteral("Не удалось создать каталог автозапуска: ") + folder();
         return false;
     }
-    QSaveFile file(entryPath());
-    if (file.open(QIODevice::WriteOnly) && file.write(entryText(executable)) >= 0 && file.commit())
+    int code = 0;
+    if (replaceFileContent(entryPath(), entryText(executable), &code))
         return true;
     if (error)
-        *error = file.errorString();
+        *error = QStringLiteral("Не удалось записать файл автозапуска %1: %2")
+                     .arg(entryPath(), systemErrorText(code));
     return false;
 }
 

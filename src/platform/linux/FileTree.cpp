@@ -111,7 +111,8 @@ QStringList listSubfolders(const QString& folder) {
 namespace {
 
 bool isLockedByOthers(const QByteArray& path) {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // O_NONBLOCK: a named pipe swapped in after the type check must not block the probe.
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return false;
     bool locked = false;

@@ -40,7 +40,8 @@ QString systemError(const QString& what) {
 // found tells whether a key file exists at all.
 bool readKey(QByteArray* key, bool* found, QString* error) {
     const QByteArray name = QFile::encodeName(secretKeyFile());
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // O_NONBLOCK: a named pipe in the key's place must be refused, not waited on.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         *found = false;
         if (errno == ENOENT)
@@ -49,9 +50,15 @@ bool readKey(QByteArray* key, bool* found, QString* error) {
         return false;
     }
     *found = true;
-    // The key is ours alone: tighten a mode that was loosened by hand.
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0)
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *error = QStringLiteral("Ключ защиты паролей недоступен: на месте файла ключа находится "
+                                "не обычный файл");
+        return false;
+    }
+    // The key is ours alone: tighten a mode that was loosened by hand.
+    if ((st.st_mode & 077) != 0)
         ::fchmod(fd, 0600);
     key->resize(crypto_secretbox_KEYBYTES + 1);
     const ssize_t n = ::read(fd, key->data(), size_t(key->size()));

@@ -1,0 +1,217 @@
+#include "platform/FileAccess.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velmora::platform {
+
+namespace {
+
+// Closes a descriptor on every path out of a scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd)
+        : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes now and tells whether the close succeeded (a deferred write error shows here).
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+RawFile failed(int code) {
+    RawFile r;
+    r.state = FileState::Failed;
+    r.errorCode = code;
+    return r;
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        data += n;
+        left -= n;
+    }
+    return true;
+}
+
+// A fresh file beside the target, made with O_EXCL so nothing that already exists is opened.
+int createTemporary(const QByteArray& folder, const QByteArray& base, QByteArray* name) {
+    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray suffix(8, 'x');
+        for (char& c : suffix)
+            c = alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet - 1))];
+        *name = folder + "/." + base + '.' + suffix + ".tmp";
+        const int fd =
+            ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+} // namespace
+
+RawFile readRegularFile(const QString& fileName, qint64 maxBytes) {
+    if (fileName.isEmpty())
+        return {};
+    const QByteArray path = QFile::encodeName(fileName);
+    // O_NONBLOCK: opening a named pipe without a writer must not wait for one.
+    const int raw = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (raw < 0) {
+        const int code = errno;
+        if (code == ENOENT)
+            return {};
+        return failed(code);
+    }
+    Descriptor fd(raw);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        return failed(errno);
+    RawFile result;
+    if (S_ISDIR(st.st_mode)) {
+        result.state = FileState::Folder;
+        return result;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        result.state = FileState::NotRegular;
+        return result;
+    }
+    const qint64 limit = std::max<qint64>(maxBytes, 0);
+    QByteArray bytes;
+    bytes.resize(qsizetype(std::min<qint64>(limit + 1, std::max<qint64>(st.st_size + 1, 4096))));
+    qint64 got = 0;
+    while (got <= limit) {
+        if (got == bytes.size())
+            bytes.resize(qsizetype(std::min<qint64>(limit + 1, bytes.size() * 2)));
+        const ssize_t n = ::read(fd.get(), bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return failed(errno);
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    result.truncated = got > limit;
+    bytes.resize(qsizetype(std::min(got, limit)));
+    result.bytes = std::move(bytes);
+    result.state = FileState::Read;
+    return result;
+}
+
+bool replaceFileContent(const QString& fileName, const QByteArray& bytes, int* errorCode) {
+    const auto fail = [errorCode](int code) {
+        if (errorCode)
+            *errorCode = code;
+        return false;
+    };
+    if (fileName.isEmpty())
+        return fail(ENOENT);
+    // The folder and name as given: a symbolic link in the name's place is not resolved, so the
+    // rename below replaces the link and never the file it points to.
+    const QFileInfo info(fileName);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    QByteArray temp;
+    const int raw = createTemporary(folder, QFile::encodeName(info.fileName()), &temp);
+    if (raw < 0)
+        return fail(errno);
+    Descriptor fd(raw);
+    const auto abandon = [&](int code) {
+        ::unlink(temp.constData());
+        return fail(code);
+    };
+    struct stat old {};
+    if (::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd.get(), old.st_mode & 07777);
+    if (!writeAll(fd.get(), bytes))
+        return abandon(errno);
+    if (::fsync(fd.get()) != 0)
+        return abandon(errno);
+    if (!fd.close())
+        return abandon(errno);
+    if (::rename(temp.constData(), target.constData()) != 0)
+        return abandon(errno);
+    // Make the rename itself durable; a folder that cannot be synced changes nothing above.
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+QString systemErrorText(int code) {
+    switch (code) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("нет прав доступа");
+    case ENOENT:
+        return QStringLiteral("файл или каталог не найден");
+    case ENOTDIR:
+        return QStringLiteral("часть пути не является каталогом");
+    case EISDIR:
+        return QStringLiteral("на этом месте находится каталог");
+    case ENOSPC:
+        return QStringLiteral("на диске нет свободного места");
+    case EDQUOT:
+        return QStringLiteral("превышена дисковая квота");
+    case EFBIG:
+        return QStringLiteral("превышен допустимый размер файла");
+    case EIO:
+        return QStringLiteral("ошибка ввода-вывода");
+    case EROFS:
+        return QStringLiteral("файловая система доступна только для чтения");
+    case ELOOP:
+        return QStringLiteral("слишком много символических ссылок");
+    case ENAMETOOLONG:
+        return QStringLiteral("слишком длинное имя");
+    case EBUSY:
+        return QStringLiteral("файл занят");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("открыто слишком много файлов");
+    case ENXIO:
+    case ENODEV:
+        return QStringLiteral("устройство недоступно");
+    default:
+        return QStringLiteral("системная ошибка %1 (%2)")
+            .arg(code)
+            .arg(QString::fromLocal8Bit(std::strerror(code)));
+    }
+}
+
+} // namespace velmora::platform
