@@ -13,6 +13,10 @@ namespace velmora::diag {
 namespace {
 
 bool append(const QString& fileName, const QByteArray& line) {
+    // Only a regular file takes the line: opening a named pipe for writing would wait for a reader.
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile())
+        return false;
     QFile file(fileName);
     const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Append) &&
                     file.write(line) == line.size() && file.flush();

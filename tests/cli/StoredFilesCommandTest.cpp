@@ -1,0 +1,73 @@
+// The command line with settings files it cannot read: it says so on stderr, goes on with the
+// defaults and writes nothing over them.
+#include "support/FakePlatform.h"
+#include "support/Sandbox.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using velmora::test::FakePlatform;
+using velmora::test::Sandbox;
+
+namespace {
+
+const QString kId = "11111111-aaaa-bbbb-cccc-000000000001";
+// A record in windows-1251: "UserName=Иванов" is no UTF-8.
+const QByteArray kLegacyRecord = "[" + kId.toUtf8() +
+                                 "]\r\nCheckLogin=1\r\nUserName=\xC8\xE2\xE0"
+                                 "\xED\xEE\xE2\r\n";
+
+struct Output {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Output velmora(const QStringList& args) {
+    QProcess p;
+    p.start(VELMORA_BIN_DIR "/velmora", args);
+    Output o;
+    if (!p.waitForFinished(60000))
+        return o;
+    o.code = p.exitCode();
+    o.out = QString::fromUtf8(p.readAllStandardOutput());
+    o.err = QString::fromUtf8(p.readAllStandardError());
+    return o;
+}
+
+class StoredFilesCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base = box.makeDir("bases/Бухгалтерия");
+        box.writeFile("~/.1C/1cestart/ibases.v8i",
+                      ("[Бухгалтерия]\r\nConnect=File=\"" + base + "\";\r\nID=" + kId +
+                       "\r\nFolder=/\r\nVersion=8.3\r\n")
+                          .toUtf8());
+        fake.install("1cv8/common/1cestart");
+    }
+    Sandbox box;
+    FakePlatform fake{box.platformRoot(), box.path("fake.log")};
+    QString base;
+};
+
+TEST_F(StoredFilesCommand, AnUnreadableRecordIsReportedTheStartUsesDefaultsAndNothingIsStamped) {
+    const QString ibases = box.writeFile(box.settingsFolder() + "ibases83.ini", kLegacyRecord);
+    const Output o = velmora({"run", "--id", kId});
+    EXPECT_EQ(o.code, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains("Ошибка: Файл " + ibases)) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains("Не удалось записать время запуска")) << o.err.toStdString();
+    ASSERT_EQ(fake.waitForRuns(1).size(), 1);
+    EXPECT_FALSE(fake.runs()[0].argv.join(' ').contains("/N")) << "no stored user was passed";
+    EXPECT_EQ(box.readFile(ibases), kLegacyRecord);
+}
+
+TEST_F(StoredFilesCommand, ListSaysTheProgramSettingsCannotBeReadAndStillLists) {
+    box.makeDir(box.settingsFolder() + "default.ini");
+    const Output o = velmora({"list", "--generation", "83"});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_TRUE(o.err.contains("default.ini")) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains("Используются настройки по умолчанию")) << o.err.toStdString();
+    EXPECT_TRUE(o.out.contains("Бухгалтерия")) << o.out.toStdString();
+}
+
+} // namespace
