@@ -2,13 +2,13 @@
 #include "core/params/PasswordProtection.h"
 #include "support/FakePlatform.h"
 #include "support/Sandbox.h"
+#include "support/VelmoraProcess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -39,15 +39,8 @@ protected:
         starter = fake.install("1cv8/common/1cestart");
     }
     Output run(const QStringList& args) {
-        QProcess p;
-        p.start(VELMORA_BIN_DIR "/velmora", QStringList("run") + args);
-        Output o;
-        if (!p.waitForFinished(60000))
-            return o;
-        o.code = p.exitCode();
-        o.out = QString::fromUtf8(p.readAllStandardOutput());
-        o.err = QString::fromUtf8(p.readAllStandardError());
-        return o;
+        const velmora::test::ProcessOutput p = velmora::test::runVelmora(QStringList("run") + args);
+        return {p.code, p.out, p.err};
     }
     velmora::ini::IniFile settings(int generation) const {
         return velmora::ini::IniFile(

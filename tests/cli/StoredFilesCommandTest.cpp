@@ -2,11 +2,12 @@
 // defaults and writes nothing over them.
 #include "support/FakePlatform.h"
 #include "support/Sandbox.h"
+#include "support/VelmoraProcess.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using velmora::test::FakePlatform;
+using velmora::test::ProcessOutput;
 using velmora::test::Sandbox;
 
 namespace {
@@ -17,22 +18,8 @@ const QByteArray kLegacyRecord = "[" + kId.toUtf8() +
                                  "]\r\nCheckLogin=1\r\nUserName=\xC8\xE2\xE0"
                                  "\xED\xEE\xE2\r\n";
 
-struct Output {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Output velmora(const QStringList& args) {
-    QProcess p;
-    p.start(VELMORA_BIN_DIR "/velmora", args);
-    Output o;
-    if (!p.waitForFinished(60000))
-        return o;
-    o.code = p.exitCode();
-    o.out = QString::fromUtf8(p.readAllStandardOutput());
-    o.err = QString::fromUtf8(p.readAllStandardError());
-    return o;
+ProcessOutput run(const QStringList& args) {
+    return velmora::test::runVelmora(args);
 }
 
 class StoredFilesCommand : public ::testing::Test {
@@ -52,7 +39,7 @@ protected:
 
 TEST_F(StoredFilesCommand, AnUnreadableRecordIsReportedTheStartUsesDefaultsAndNothingIsStamped) {
     const QString ibases = box.writeFile(box.settingsFolder() + "ibases83.ini", kLegacyRecord);
-    const Output o = velmora({"run", "--id", kId});
+    const ProcessOutput o = run({"run", "--id", kId});
     EXPECT_EQ(o.code, 0) << o.err.toStdString();
     EXPECT_TRUE(o.err.contains("Ошибка: Файл " + ibases)) << o.err.toStdString();
     EXPECT_TRUE(o.err.contains("Не удалось записать время запуска")) << o.err.toStdString();
@@ -63,7 +50,7 @@ TEST_F(StoredFilesCommand, AnUnreadableRecordIsReportedTheStartUsesDefaultsAndNo
 
 TEST_F(StoredFilesCommand, ListSaysTheProgramSettingsCannotBeReadAndStillLists) {
     box.makeDir(box.settingsFolder() + "default.ini");
-    const Output o = velmora({"list", "--generation", "83"});
+    const ProcessOutput o = run({"list", "--generation", "83"});
     EXPECT_EQ(o.code, 1);
     EXPECT_TRUE(o.err.contains("default.ini")) << o.err.toStdString();
     EXPECT_TRUE(o.err.contains("Используются настройки по умолчанию")) << o.err.toStdString();
