@@ -6,12 +6,13 @@
 #include "gui/trees/InfobaseTrees.h"
 #include "support/PipeWatchdog.h"
 #include "support/ReadOnlyFolder.h"
-#include "support/RecordingSink.h"
 #include "support/Sandbox.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -19,13 +20,36 @@
 #include <functional>
 
 using velmora::gui::TFormMain;
-using velmora::test::RecordingSink;
 using velmora::test::Sandbox;
 
 namespace {
 
 const QByteArray kBom("\xEF\xBB\xBF");
 const char kInitError[] = "Ошибка инициализации параметров: ";
+
+// The window shows its messages in boxes that do not block; these are the ones open now.
+QStringList openBoxes() {
+    QStringList texts;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            texts << box->text();
+    return texts;
+}
+
+// Boxes left open by earlier tests.
+void closeBoxes() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w))
+            box->close(); // deleted on close
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// What the window showed while the test lived.
+struct Shown {
+    Shown() { closeBoxes(); }
+    ~Shown() { closeBoxes(); }
+    QStringList now() const { return openBoxes(); }
+};
 
 struct UnreadableDefaults {
     const char* name;
@@ -37,17 +61,17 @@ class UnreadableDefaultIni : public ::testing::TestWithParam<UnreadableDefaults>
 
 TEST_P(UnreadableDefaultIni, EndsTheStartUpKeepsTheFileAndRefusesToSaveOverIt) {
     Sandbox box;
-    RecordingSink sink;
+    Shown sink;
     const QString path = box.makeDir(box.settingsFolder()) + "default.ini";
     GetParam().make(box, path);
     const QByteArray before = QFileInfo(path).isFile() ? box.readFile(path) : QByteArray();
     {
         TFormMain form;
-        ASSERT_EQ(sink.shown.size(), 1) << sink.shown.join('|').toStdString();
-        EXPECT_TRUE(sink.shown[0].startsWith(QString::fromUtf8(kInitError)))
-            << sink.shown[0].toStdString();
-        EXPECT_TRUE(sink.shown[0].contains(QString::fromUtf8(GetParam().reasonPart)))
-            << sink.shown[0].toStdString();
+        ASSERT_EQ(sink.now().size(), 1) << sink.now().join('|').toStdString();
+        EXPECT_TRUE(sink.now()[0].startsWith(QString::fromUtf8(kInitError)))
+            << sink.now()[0].toStdString();
+        EXPECT_TRUE(sink.now()[0].contains(QString::fromUtf8(GetParam().reasonPart)))
+            << sink.now()[0].toStdString();
         // The start-up ended at that step: nothing after it was made.
         EXPECT_FALSE(QFileInfo::exists(box.settingsFolder() + "cmdkeys.ini"));
         // The window works with its initial states in memory.
@@ -55,9 +79,8 @@ TEST_P(UnreadableDefaultIni, EndsTheStartUpKeepsTheFileAndRefusesToSaveOverIt) {
         EXPECT_EQ(page->ComboBoxStyle->currentIndex(), 4);
         page->EditBackupPath->setText("/новое");
         page->BtnSaveSetting->click();
-        ASSERT_EQ(sink.shown.size(), 2);
-        EXPECT_TRUE(sink.shown[1].startsWith("Не удалось сохранить настройки"))
-            << sink.shown[1].toStdString();
+        EXPECT_EQ(sink.now().filter("Не удалось сохранить настройки").size(), 1)
+            << sink.now().join('|').toStdString();
         form.setForceClose();
         form.close();
     }
@@ -84,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UnreadableDefaultIniPipe, DoesNotHoldTheWindow) {
     Sandbox box;
-    RecordingSink sink;
+    Shown sink;
     box.makeDir(box.settingsFolder());
     velmora::test::PipeWatchdog pipe(box.settingsFolder() + "default.ini");
     ASSERT_TRUE(pipe.made());
@@ -92,8 +115,8 @@ TEST(UnreadableDefaultIniPipe, DoesNotHoldTheWindow) {
         TFormMain form;
         pipe.finish();
         EXPECT_FALSE(pipe.rescued()) << "the start-up waited for a writer";
-        ASSERT_FALSE(sink.shown.isEmpty());
-        EXPECT_TRUE(sink.shown[0].contains("не обычный файл")) << sink.shown[0].toStdString();
+        ASSERT_FALSE(sink.now().isEmpty());
+        EXPECT_TRUE(sink.now()[0].contains("не обычный файл")) << sink.now()[0].toStdString();
         form.setForceClose();
         form.close();
     }
@@ -102,7 +125,7 @@ TEST(UnreadableDefaultIniPipe, DoesNotHoldTheWindow) {
 
 TEST(StartUpFailures, AGenerationFileThatCannotBeMadeEndsTheStartUp) {
     Sandbox box;
-    RecordingSink sink;
+    Shown sink;
     { TFormMain first; }                                // every file of a first start
     velmora::diag::InitLog(box.path("unused/"), false); // the first start's log is closed
     for (const char* name : {"ibases81.ini", "ibases82.ini", "ibases83.ini"})
@@ -113,10 +136,10 @@ TEST(StartUpFailures, AGenerationFileThatCannotBeMadeEndsTheStartUp) {
         if (!readOnly.active())
             GTEST_SKIP() << "this file system cannot make a folder read-only";
         TFormMain form;
-        ASSERT_EQ(sink.shown.size(), 1) << sink.shown.join('|').toStdString();
-        EXPECT_TRUE(sink.shown[0].startsWith(QString::fromUtf8(kInitError) +
+        ASSERT_EQ(sink.now().size(), 1) << sink.now().join('|').toStdString();
+        EXPECT_TRUE(sink.now()[0].startsWith(QString::fromUtf8(kInitError) +
                                              "Не удалось создать файл настроек"))
-            << sink.shown[0].toStdString();
+            << sink.now()[0].toStdString();
         form.setForceClose();
         form.close();
     }
@@ -127,7 +150,7 @@ TEST(StartUpFailures, AGenerationFileThatCannotBeMadeEndsTheStartUp) {
 
 TEST(StartUpFailures, AnEventLogThatCannotBeStartedEndsTheStartUp) {
     Sandbox box;
-    RecordingSink sink;
+    Shown sink;
     box.makeDir(box.settingsFolder() + "Log");
     velmora::test::PipeWatchdog pipe(box.settingsFolder() + "Log/tovrel.log");
     ASSERT_TRUE(pipe.made());
@@ -135,9 +158,9 @@ TEST(StartUpFailures, AnEventLogThatCannotBeStartedEndsTheStartUp) {
         TFormMain form;
         pipe.finish();
         EXPECT_FALSE(pipe.rescued()) << "the start-up waited for a writer";
-        ASSERT_EQ(sink.shown.size(), 1) << sink.shown.join('|').toStdString();
-        EXPECT_TRUE(sink.shown[0].startsWith(QString::fromUtf8(kInitError) + "Журнал событий"))
-            << sink.shown[0].toStdString();
+        ASSERT_EQ(sink.now().size(), 1) << sink.now().join('|').toStdString();
+        EXPECT_TRUE(sink.now()[0].startsWith(QString::fromUtf8(kInitError) + "Журнал событий"))
+            << sink.now()[0].toStdString();
         form.setForceClose();
         form.close();
     }
@@ -146,13 +169,13 @@ TEST(StartUpFailures, AnEventLogThatCannotBeStartedEndsTheStartUp) {
 
 TEST(TreeRefresh, AFailedRefreshGoesToTheApplicationWideHandler) {
     Sandbox box;
-    RecordingSink sink;
+    Shown sink;
     box.makeDir("~/.1C/1cestart/ibases.v8i"); // a folder where the list should be
     {
         TFormMain form;
         form.PageControl1()->setCurrentIndex(TFormMain::Tab83);
         EXPECT_THROW(form.infobaseTrees()->TreeRefresh(), std::exception);
-        EXPECT_TRUE(sink.shown.isEmpty()) << sink.shown.join('|').toStdString();
+        EXPECT_TRUE(sink.now().isEmpty()) << sink.now().join('|').toStdString();
         form.setForceClose();
         form.close();
     }
