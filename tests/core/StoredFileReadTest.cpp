@@ -4,6 +4,7 @@
 #include "core/io/FileRead.h"
 #include "core/launch/LaunchSession.h"
 #include "core/params/InfobaseParams.h"
+#include "core/params/PasswordProtection.h"
 #include "core/settings/ProgramSettings.h"
 #include "core/settings/SettingsLocation.h"
 #include "support/PipeWatchdog.h"
@@ -291,6 +292,23 @@ TEST(DeniedSettings, AreReportedAndNeverOverwritten) {
     }
     EXPECT_EQ(sandbox.readFile(ibases), stored);
     EXPECT_EQ(sandbox.readFile(defaults), kBom + "[Default]\r\nStyle=2\r\n\r\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST(KeyFile, ANamedPipeInItsPlaceIsRefusedNotWaitedOn) {
+    Sandbox sandbox;
+    sandbox.makeDir(sandbox.dataHome() + "/1CVelmora");
+    PipeWatchdog pipe(sandbox.dataHome() + "/1CVelmora/password.key");
+    ASSERT_TRUE(pipe.made());
+    QString reason;
+    const QString stored = velmora::params::ProtectPassword("секрет", &reason);
+    pipe.finish();
+    EXPECT_FALSE(pipe.rescued()) << "the key was waited for";
+    EXPECT_TRUE(stored.isEmpty()) << "nothing is stored without a key";
+    EXPECT_TRUE(reason.contains("не обычный файл")) << reason.toStdString();
 }
 
 } // namespace
