@@ -5,6 +5,7 @@ namespace velmora::cli {
 // Each command lives in its own file and declares its entry here.
 int listCommand(const QStringList& arguments);
 int runCommand(const QStringList& arguments);
+int checkUpdatesCommand(const QStringList& arguments);
 
 const QVector<Command>& commands() {
     static const QVector<Command> list = {
@@ -14,6 +15,9 @@ const QVector<Command>& commands() {
          "--id ID [--generation 81|82|83] [--designer] [--without-login] [--keys ТЕКСТ] "
          "[--dry-run] [--json]",
          "запустить информационную базу (по умолчанию 8.3, режим 1С:Предприятие)", runCommand},
+        {"check-updates", "(--id ID | --all) [--generation 81|82|83] [--json]",
+         "проверить обновления конфигурации одной базы или всех отмеченных (по умолчанию 8.3)",
+         checkUpdatesCommand},
     };
     return list;
 }

@@ -1,6 +1,7 @@
 // velmora run: starts one infobase the way the window does.
 #include "Command.h"
 #include "JsonText.h"
+#include "OptionValue.h"
 
 #include "core/catalogue/DataTree.h"
 #include "core/catalogue/TreeFill.h"
@@ -29,19 +30,6 @@ int usageError(const QString& text) {
                                    "[--designer] [--without-login] [--keys ТЕКСТ] [--dry-run] "
                                    "[--json]\n"));
     return 2;
-}
-
-// Reads "--name value" or "--name=value"; false when the value is missing.
-bool optionValue(const QStringList& args, int& i, const QString& name, QString* value) {
-    const QString arg = args[i];
-    if (arg.startsWith(name + '=')) {
-        *value = arg.mid(name.size() + 1);
-        return true;
-    }
-    if (i + 1 >= args.size())
-        return false;
-    *value = args[++i];
-    return true;
 }
 
 // Parses the arguments; returns -1 on success, else the exit code of a usage error.

@@ -1,6 +1,7 @@
 #include "gui/mainwindow/TFormMain.h"
 
 #include "gui/trees/InfobaseTrees.h"
+#include "gui/updates/UpdateChecks.h"
 #include "gui/dialogs/MessageBoxSink.h"
 #include "gui/settings/SettingsPage.h"
 #include "gui/mainwindow/WindowSnap.h"
@@ -53,6 +54,7 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     buildTray();
     buildServiceMenu();
     buildLaunchCommands();
+    updateChecks_ = new UpdateChecks(this);
     connectPages();
     watchWindowState();
     snapToScreenEdges(this);

@@ -39,6 +39,7 @@ class LaunchTargets;
 class MessageBoxSink;
 class SettingsPage;
 class Tray;
+class UpdateChecks;
 
 // The main window. It shows one of three pages (applications, infobases, settings) above a bottom
 // bar of page buttons and a status bar; the infobase page holds the tabs 1C:8.3, 1C:8.2, 1C:8.1
@@ -208,6 +209,16 @@ public:
     QToolButton* ToolButConfig = nullptr; // with the drop-down menu of Designer starts
     QMenu* PopupMenuTree = nullptr;       // the launch items of the tree's context menu
 
+    // ---- Configuration updates (TFormMainUpdates.cpp) -------------------------------------
+    UpdateChecks* updateChecks() const { return updateChecks_; }
+    void CheckUpdateForConfig(catalogue::TreeNode* pTreeNode);
+    void CheckUpdateForAll();
+    void PopupMenuTree_UpdateClick();
+    void ButUpdatesClick();
+    void NReleaseRusClick();
+    void NReleaseKzClick();
+    void NReleaseUkrClick();
+
     // ---- Handlers of the frame ------------------------------------------------------------
     void ButIBClick();
     void ButHomeClick();
@@ -277,6 +288,7 @@ private:
 
     std::unique_ptr<MessageBoxSink> sink_;
     InfobaseTrees* trees_ = nullptr;
+    UpdateChecks* updateChecks_ = nullptr;
     platform::TerminationSignals* terminationSignals_ = nullptr;
 
     QStackedWidget* pageControl2_ = nullptr;

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QMenu;
+class QProgressBar;
+class QToolButton;
+
+namespace velmora::catalogue {
+struct TreeNode;
+}
+namespace velmora::platform {
+class FileDownloader;
+}
+namespace velmora::updates {
+class GroupCheck;
+struct GroupOutcome;
+} // namespace velmora::updates
+
+namespace velmora::gui {
+
+class InfobaseTreePage;
+class TFormMain;
+class TFormUpdate;
+
+// The update checks of the main window: the button "Обновления" of the command panel with its
+// menu, the tree's "Проверить обновления" (F9), the update dialog of one infobase, the check of
+// all infobases of the active tree with its progress bar and totals, and the release pages of
+// the service menu. Downloads run in the background; the window stays responsive throughout.
+class UpdateChecks : public QObject {
+    Q_OBJECT
+public:
+    explicit UpdateChecks(TFormMain* form);
+    ~UpdateChecks() override;
+
+    QToolButton* ButUpdates() const { return butUpdates_; }
+    QMenu* PopupMenuUpdates() const { return popupMenuUpdates_; }
+    QAction* PopupMenuTree_Update() const { return popupMenuTreeUpdate_; }
+    // The dialog of the single check; nullptr until first needed.
+    TFormUpdate* FormUpdate() const { return formUpdate_; }
+    // The progress bar of the command panel.
+    QProgressBar* progressBar() const;
+    // The check of all, while it runs.
+    updates::GroupCheck* groupCheck() const { return group_; }
+    platform::FileDownloader& groupDownloader() { return *downloader_; }
+
+    // The update host: the settings page's address, trimmed; the vendor's when blank.
+    QString updateHost() const;
+    // The generation of the checks: the current platform code, else that of the active tree.
+    int checkGeneration() const;
+
+    // Checks one infobase and shows the update dialog (messages for a group, a removed
+    // configuration or a missing configuration ID).
+    void CheckUpdateForConfig(catalogue::TreeNode* pTreeNode);
+    // Checks every infobase of the active tree marked for it; ignored while one runs.
+    void CheckUpdateForAll();
+    void PopupMenuTree_UpdateClick();
+    void ButUpdatesClick();
+    void OpenReleasePage(int groupId);
+
+signals:
+    // The check of all ended (after its balloon or message).
+    void groupCheckFinished(int count, int updateCount);
+
+private:
+    InfobaseTreePage* treePage() const;
+    void markFound(const updates::GroupOutcome& outcome);
+    void groupFinished(int count, int updateCount);
+
+    TFormMain* form_;
+    platform::FileDownloader* downloader_;
+    QToolButton* butUpdates_ = nullptr;
+    QMenu* popupMenuUpdates_ = nullptr;
+    QAction* popupMenuTreeUpdate_ = nullptr;
+    TFormUpdate* formUpdate_ = nullptr;
+    QPointer<updates::GroupCheck> group_;
+    InfobaseTreePage* groupPage_ = nullptr;
+    mutable QPointer<QProgressBar> progress_;
+};
+
+} // namespace velmora::gui

@@ -1,0 +1,338 @@
+#include "core/catalogue/DataTree.h"
+#include "core/catalogue/TreeFill.h"
+#include "core/diag/EventLog.h"
+#include "core/params/InfobaseParams.h"
+#include "core/updates/GroupCheck.h"
+#include "core/updates/UpdateCheck.h"
+#include "platform/FileDownload.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/Sandbox.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using namespace velmora::updates;
+using velmora::test::LoopbackHttpServer;
+
+namespace {
+
+// Runs the event loop until done() is true; the bound only keeps a broken test from hanging.
+template <class Pred> bool waitFor(Pred done, int boundMs = 20000) {
+    QEventLoop loop;
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bound.start(boundMs);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(5);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+class UpdateDownload : public ::testing::Test {
+protected:
+    UpdateInfo check(const QString& host, const QString& configId, const QString& current,
+                     int v8Version = 83) {
+        SetUpdateHost(host);
+        std::optional<UpdateInfo> result;
+        GetUpdateInfo(downloader, configId, current, v8Version, nullptr,
+                      [&](const UpdateInfo& info) { result = info; });
+        EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
+        return result.value_or(UpdateInfo{});
+    }
+
+    test::Sandbox sandbox;
+    LoopbackHttpServer server;
+    platform::FileDownloader downloader;
+};
+
+TEST_F(UpdateDownload, IdWithSlashAsksItsPathAndKeepsAFlatCopy) {
+    server.setResponse("/cfg/Accounting/20/83/UpdInfo.txt",
+                       "Version=3.0.52.40\r\nUpdateDate=05.06.2026\r\nFromVersions=;3.0.51.1;\r\n");
+    const UpdateInfo info = check(server.base() + "/cfg/", "Accounting/20", "3.0.52.39");
+    EXPECT_TRUE(info.found);
+    EXPECT_EQ(info.newVersion, "3.0.52.40");
+    EXPECT_EQ(info.updateDate, "05.06.2026");
+    EXPECT_EQ(info.fromVersions, "3.0.51.1");
+    EXPECT_EQ(server.requests(), QStringList{"/cfg/Accounting/20/83/UpdInfo.txt"});
+    EXPECT_TRUE(QFileInfo::exists(sandbox.settingsFolder() + "Upd/UpdInfo_Accounting20.txt"));
+}
+
+TEST_F(UpdateDownload, HostWithoutSlashGluesIdToLastPathPart) {
+    const UpdateInfo info = check(server.base() + "/cfg", "Trade", "3.0.52.39", 82);
+    EXPECT_EQ(server.requests(), QStringList{"/cfgTrade/82/UpdInfo.txt"});
+    // The server's error page is saved and read: no update and no message.
+    EXPECT_FALSE(info.found);
+    EXPECT_EQ(info.errorText, "");
+}
+
+TEST_F(UpdateDownload, ErrorPageBodyIsSavedWhateverTheStatus) {
+    server.setResponse("/Trade/83/UpdInfo.txt", "Version=9.9.9.9\r\n", 500);
+    EXPECT_TRUE(check(server.base() + "/", "Trade", "3.0.52.39").found);
+}
+
+TEST_F(UpdateDownload, BodyIsCutAtThreeHundredKibibytes) {
+    QByteArray body = "Version=3.0.52.40\r\n";
+    body += QByteArray(400 * 1024, 'x');
+    body += "\r\nVersion=3.0.52.99\r\n"; // beyond the limit: never read
+    server.setResponse("/Big/83/UpdInfo.txt", body);
+    const UpdateInfo info = check(server.base() + "/", "Big", "3.0.52.39");
+    EXPECT_EQ(info.newVersion, "3.0.52.40");
+    EXPECT_EQ(QFileInfo(sandbox.settingsFolder() + "Upd/UpdInfo_Big.txt").size(), 307200);
+}
+
+TEST_F(UpdateDownload, RefusedConnectionLeavesAnEmptyFile) {
+    quint16 closedPort;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        closedPort = probe.serverPort();
+    }
+    sandbox.writeFile(sandbox.settingsFolder().mid(sandbox.root().size() + 1) +
+                          "Upd/UpdInfo_Gone.txt",
+                      "Version=9.9.9.9\r\n");
+    const UpdateInfo info =
+        check(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort), "Gone", "3.0.52.39");
+    EXPECT_FALSE(info.found);
+    EXPECT_EQ(info.errorText, QString::fromUtf8(kEmptyFileText));
+    EXPECT_EQ(QFileInfo(sandbox.settingsFolder() + "Upd/UpdInfo_Gone.txt").size(), 0);
+}
+
+TEST_F(UpdateDownload, ServerThatNeverAnswersEndsAtTheTimeLimit) {
+    platform::DownloadLimits limits;
+    limits.connectMs = 300;
+    limits.totalMs = 600;
+    downloader.setLimits(limits);
+    server.setSilent("/Mute/83/UpdInfo.txt");
+    const UpdateInfo info = check(server.base() + "/", "Mute", "3.0.52.39");
+    EXPECT_FALSE(info.found);
+    EXPECT_EQ(info.errorText, QString::fromUtf8(kNoServerText));
+    EXPECT_EQ(QFileInfo(sandbox.settingsFolder() + "Upd/UpdInfo_Mute.txt").size(), 0);
+}
+
+TEST_F(UpdateDownload, ServerThatSendsHalfAnAnswerEndsAtTheTimeLimit) {
+    // Headers and part of the body, then silence: what arrived is not taken for an answer.
+    QTcpServer half;
+    half.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&half, &QTcpServer::newConnection, [&] {
+        QTcpSocket* s = half.nextPendingConnection();
+        QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+            s->readAll();
+            s->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nVersion=9.9.9.9\r\n");
+        });
+    });
+    platform::DownloadLimits limits;
+    limits.connectMs = 300;
+    limits.totalMs = 600;
+    downloader.setLimits(limits);
+    const UpdateInfo info =
+        check(QStringLiteral("http://127.0.0.1:%1/").arg(half.serverPort()), "Half", "3.0.0.1");
+    EXPECT_FALSE(info.found);
+    EXPECT_EQ(info.errorText, QString::fromUtf8(kNoServerText));
+}
+
+TEST_F(UpdateDownload, TargetThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    server.setResponse("/Odd/83/UpdInfo.txt", "Version=9.9.9.9\r\n");
+    const QString target = sandbox.settingsFolder() + "Upd/UpdInfo_Odd.txt";
+    sandbox.makeDir(target.mid(sandbox.root().size() + 1));
+    UpdateInfo info = check(server.base() + "/", "Odd", "3.0.52.39");
+    EXPECT_FALSE(info.found);
+    EXPECT_TRUE(info.errorText.contains("UpdInfo_Odd.txt")) << info.errorText.toStdString();
+
+    ASSERT_TRUE(QDir(target).removeRecursively());
+    ASSERT_EQ(mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    info = check(server.base() + "/", "Odd", "3.0.52.39");
+    EXPECT_FALSE(info.found);
+    EXPECT_FALSE(info.errorText.isEmpty());
+}
+
+TEST_F(UpdateDownload, SymbolicLinkIsReplacedNotWrittenThrough) {
+    server.setResponse("/Link/83/UpdInfo.txt", "Version=3.0.52.40\r\n");
+    const QString precious = sandbox.writeFile("precious.txt", "keep me");
+    sandbox.makeDir(sandbox.settingsFolder().mid(sandbox.root().size() + 1) + "Upd");
+    const QString target = sandbox.settingsFolder() + "Upd/UpdInfo_Link.txt";
+    ASSERT_TRUE(QFile::link(precious, target));
+    EXPECT_TRUE(check(server.base() + "/", "Link", "3.0.52.39").found);
+    EXPECT_EQ(sandbox.readFile("precious.txt"), "keep me");
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+}
+
+TEST_F(UpdateDownload, NewsIsFetchedIntoItsLocalCopy) {
+    server.setResponse("/Acc/20/83/news.htm", "<html>news</html>");
+    std::optional<QString> local;
+    DownloadNews(downloader, server.base() + "/", "Acc/20", 83, nullptr,
+                 [&](const QString& file) { local = file; });
+    ASSERT_TRUE(waitFor([&] { return local.has_value(); }));
+    EXPECT_EQ(*local, sandbox.settingsFolder() + "Upd/news_Acc20.htm");
+    QFile f(*local);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "<html>news</html>");
+}
+
+// ---- The check of all ----------------------------------------------------------------------
+
+class GroupUpdateCheck : public UpdateDownload {
+protected:
+    void SetUp() override {
+        sandbox.makeDir(sandbox.settingsFolder().mid(sandbox.root().size() + 1));
+        using catalogue::TreeNode;
+        auto infobase = [&](TreeNode* parent, const QString& caption, const QString& id,
+                            int picture = catalogue::PictureInfobase,
+                            const QString& connect = "File=\"/srv/x\";") {
+            TreeNode* n = parent->addChild(caption, picture);
+            catalogue::TMyRec r;
+            r.DBID = id;
+            r.CONNECT = connect;
+            n->record = r;
+            return n;
+        };
+        TreeNode* favorites = tree.root().addChild("[Избранное]", catalogue::PictureFavorites);
+        infobase(favorites, "Бухгалтерия", "id-a", catalogue::PictureFavorite);
+        TreeNode* root = tree.root().addChild("Информационные базы (5)", catalogue::PictureGroup);
+        infobase(root, "Бухгалтерия", "id-a");
+        infobase(root, "Без идентификатора", "id-b");
+        infobase(root, "Не проверять", "id-c");
+        infobase(root, "Торговля", "id-d", catalogue::PictureInUse);
+        TreeNode* group = root->addChild("Филиал", catalogue::PictureGroup);
+        group->record = catalogue::TMyRec{};
+        infobase(group, "Зарплата", "id-e", catalogue::PictureFolderMissing);
+        infobase(root, "Удаленная", "id-f", catalogue::PictureInfobase,
+                 QString::fromUtf8(catalogue::kRemovedConfigConnect));
+
+        record("id-a", true, "Acc/20", "3.0.52.39");
+        record("id-b", true, "", "3.0.52.39");
+        record("id-c", false, "Acc/20", "3.0.1.1");
+        record("id-d", true, "Trade", "11.5.1.1");
+        record("id-e", true, "Zup", "3.1.1.1");
+        record("id-f", true, "Acc/20", "1.0.0.0");
+        server.setResponse("/Acc/20/83/UpdInfo.txt", "Version=3.0.52.40\r\nUpdateDate=01.06\r\n");
+        server.setResponse("/Zup/83/UpdInfo.txt", "Version=3.1.2.1\r\nUpdateDate=02.06\r\n");
+        // "Trade" is not on the server: its error page means "no update".
+    }
+
+    void record(const QString& id, bool checkUpdate, const QString& configId,
+                const QString& version) {
+        params::InfobaseRecord r;
+        r.checkUpdate = checkUpdate;
+        r.configId = configId;
+        r.version = version;
+        ASSERT_TRUE(params::WriteInfobaseRecord(id, 83, r));
+    }
+
+    catalogue::DataTree tree;
+};
+
+TEST_F(GroupUpdateCheck, ChecksMarkedInfobasesFromTheListRootOn) {
+    const std::vector<UpdateTarget> targets = GroupTargets(tree, 83);
+    QStringList ids;
+    for (const UpdateTarget& t : targets)
+        ids << t.id + (t.checkUpdate ? "+" : "-");
+    // The favorite, the infobase without ID, the group and the removed one are no targets.
+    EXPECT_EQ(ids, QStringList({"id-a+", "id-c-", "id-d+", "id-e+"}));
+
+    GroupCheck group(downloader, 83, server.base() + "/", targets);
+    std::optional<std::pair<int, int>> totals;
+    QObject::connect(&group, &GroupCheck::finished, [&](int count, int updates) {
+        totals = {count, updates};
+    });
+    group.start();
+    ASSERT_TRUE(waitFor([&] { return totals.has_value(); }));
+    EXPECT_EQ(totals->first, 3);
+    EXPECT_EQ(totals->second, 2);
+    EXPECT_EQ(TotalsText(totals->first, totals->second),
+              "Найдены конфигурации (2) требующие обновлений \r\nВсего проверено конфигураций: 3");
+    EXPECT_EQ(server.requests().size(), 3);
+}
+
+TEST_F(GroupUpdateCheck, LogLinesStayTogetherInTreeOrderWhateverTheArrival) {
+    const QString logFolder = sandbox.settingsFolder() + "Log/";
+    ASSERT_TRUE(diag::InitLog(logFolder, true));
+    server.setHoldAnswers(true);
+    GroupCheck group(downloader, 83, server.base() + "/", GroupTargets(tree, 83));
+    bool done = false;
+    QStringList order;
+    QObject::connect(&group, &GroupCheck::checked,
+                     [&](const GroupOutcome& o) { order << o.target.id; });
+    QObject::connect(&group, &GroupCheck::finished, [&] { done = true; });
+    group.start();
+    ASSERT_TRUE(waitFor([&] { return server.requests().size() == 3; }));
+    server.release(true); // answers come last first
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_EQ(order, QStringList({"id-a", "id-d", "id-e"}));
+
+    QFile log(diag::LogFileName());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(log.readAll()).split("\r\n"))
+        if (line.contains("GroupUpdates"))
+            lines << line.mid(line.indexOf(": ") + 2);
+    diag::InitLog(sandbox.path("unused/"), false);
+    const QStringList expected = {
+        "BeforeCheckUpdates ; GroupUpdates ; Бухгалтерия [id-a]: / IbID=Acc/20 / ver=3.0.52.39 / "
+        "platform=83",
+        "AfterCheckUpdates ; GroupUpdates ; Бухгалтерия [id-a]: найдено обновление 3.0.52.40 от "
+        "01.06",
+        "BeforeCheckUpdates ; GroupUpdates ; Торговля [id-d]: / IbID=Trade / ver=11.5.1.1 / "
+        "platform=83",
+        "AfterCheckUpdates ; GroupUpdates ; Торговля [id-d]: обновление не найдено ",
+        "BeforeCheckUpdates ; GroupUpdates ; Зарплата [id-e]: / IbID=Zup / ver=3.1.1.1 / "
+        "platform=83",
+        "AfterCheckUpdates ; GroupUpdates ; Зарплата [id-e]: найдено обновление 3.1.2.1 от 02.06",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(GroupUpdateCheck, RunsOnlyAFewDownloadsAtATime) {
+    for (int i = 0; i < 8; ++i) {
+        const QString id = QStringLiteral("many-%1").arg(i);
+        catalogue::TreeNode* n = tree.topLevel()[1]->addChild(id, catalogue::PictureInfobase);
+        catalogue::TMyRec r;
+        r.DBID = id;
+        r.CONNECT = "Srvr=\"s\";Ref=\"b\";";
+        n->record = r;
+        record(id, true, QStringLiteral("Many%1").arg(i), "1.0.0.0");
+    }
+    downloader.setMaxParallel(4);
+    server.setHoldAnswers(true);
+    GroupCheck group(downloader, 83, server.base() + "/", GroupTargets(tree, 83));
+    bool done = false;
+    QObject::connect(&group, &GroupCheck::finished, [&] { done = true; });
+    group.start();
+    ASSERT_TRUE(waitFor([&] { return server.requests().size() == 4; }));
+    // Give a fifth request every chance to arrive: it must not.
+    waitFor([] { return false; }, 200);
+    EXPECT_EQ(server.requests().size(), 4);
+    server.release(); // from now on every request is answered at once
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_EQ(group.count(), 11);
+    EXPECT_LE(server.maxConcurrent(), 4);
+}
+
+TEST_F(GroupUpdateCheck, NothingMarkedMeansNoDownload) {
+    for (const char* id : {"id-a", "id-d", "id-e"})
+        record(id, false, "Acc/20", "1.0.0.0");
+    GroupCheck group(downloader, 83, server.base() + "/", GroupTargets(tree, 83));
+    std::optional<int> count;
+    QObject::connect(&group, &GroupCheck::finished, [&](int c, int) { count = c; });
+    group.start();
+    ASSERT_TRUE(waitFor([&] { return count.has_value(); }));
+    EXPECT_EQ(*count, 0);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+#include "gui/updates/UpdateChecks.h"
+#include "core/catalogue/DataTree.h"
+#include "core/ini/IniFile.h"
+#include "core/updates/GroupCheck.h"
+#include "gui/mainwindow/TFormMain.h"
+#include "gui/settings/SettingsPage.h"
+#include "gui/tray/Tray.h"
+#include "gui/trees/InfobaseTreePage.h"
+#include "gui/trees/InfobaseTrees.h"
+#include "gui/updates/TFormUpdate.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/RecordingSink.h"
+#include "support/Sandbox.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using velmora::catalogue::TreeNode;
+using velmora::gui::TFormMain;
+using velmora::gui::TFormUpdate;
+
+// Takes the addresses the program hands to the desktop instead of opening them.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    OpenedUrls() {
+        for (const char* scheme : {"http", "https", "file"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~OpenedUrls() override {
+        for (const char* scheme : {"http", "https", "file"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+namespace {
+
+const QString kAcc = "11111111-aaaa-bbbb-cccc-000000000001";
+const QString kOld = "22222222-aaaa-bbbb-cccc-000000000002";
+const QString kNoId = "33333333-aaaa-bbbb-cccc-000000000003";
+
+template <class Pred> bool waitFor(Pred done, int boundMs = 20000) {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(boundMs, &loop, &QEventLoop::quit);
+    poll.start(5);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+class UpdateChecksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QString list;
+        for (const auto& [name, id] : {std::pair{"Бухгалтерия", kAcc},
+                                       {"Старая версия", kOld},
+                                       {"Без идентификатора", kNoId}})
+            list += QStringLiteral("[%1]\r\nConnect=Srvr=\"srv\";Ref=\"%2\";\r\nID=%2\r\n"
+                                   "Folder=/\r\nVersion=8.3\r\n")
+                        .arg(QString::fromUtf8(name), id);
+        sandbox.writeFile("~/.1C/1cestart/ibases.v8i", list.toUtf8());
+        QDir().mkpath(sandbox.settingsFolder());
+        velmora::ini::IniFile f(sandbox.settingsFolder() + "ibases83.ini");
+        record(f, kAcc, true, "Accounting/20", "3.0.52.39");
+        record(f, kOld, true, "Accounting/20", "8.3.4");
+        record(f, kNoId, true, "", "1.0.0.0");
+        ASSERT_TRUE(f.save());
+        server.setResponse("/cfg/Accounting/20/83/UpdInfo.txt",
+                           "Version=3.0.52.40\r\nUpdateDate=05.06.2026\r\n"
+                           "FromVersions=;3.0.51.1;\r\n");
+        server.setResponse("/cfg/Accounting/20/83/news.htm", "<html>news</html>");
+
+        form = std::make_unique<TFormMain>();
+        sink = std::make_unique<velmora::test::RecordingSink>();
+        form->settingsPageWidget()->EditUpdateWebAddress->setText(" " + server.base() + "/cfg/ ");
+        form->PageControl1()->setCurrentIndex(TFormMain::Tab83);
+        form->infobaseTrees()->TreeFill(83);
+        page = form->infobaseTrees()->page(83);
+        checks = form->updateChecks();
+    }
+    static void record(velmora::ini::IniFile& f, const QString& id, bool check,
+                       const QString& configId, const QString& version) {
+        f.writeBool(id, "CheckUpdate", check);
+        f.writeString(id, "ConfigID", configId);
+        f.writeString(id, "Version", version);
+    }
+    TreeNode* node(const QString& id) {
+        return velmora::catalogue::GetNodeByDataID(page->tree(), id);
+    }
+    TFormUpdate* openDialog(const QString& id) {
+        page->selectNode(node(id));
+        form->PopupMenuTree_UpdateClick();
+        TFormUpdate* dialog = checks->FormUpdate();
+        if (dialog && dialog->checking()) {
+            bool done = false;
+            QObject::connect(dialog, &TFormUpdate::checkFinished, [&] { done = true; });
+            waitFor([&] { return done; });
+        }
+        return dialog;
+    }
+
+    velmora::test::Sandbox sandbox;
+    velmora::test::LoopbackHttpServer server;
+    std::unique_ptr<TFormMain> form;
+    std::unique_ptr<velmora::test::RecordingSink> sink;
+    velmora::gui::InfobaseTreePage* page = nullptr;
+    velmora::gui::UpdateChecks* checks = nullptr;
+};
+
+TEST_F(UpdateChecksTest, DialogShowsTheFoundRelease) {
+    TFormUpdate* dialog = openDialog(kAcc);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_EQ(dialog->LabelIBName->text(), "Бухгалтерия");
+    EXPECT_EQ(dialog->EditCurrVer->text(), "3.0.52.39");
+    EXPECT_FALSE(dialog->LabelWarning->isVisibleTo(dialog));
+    EXPECT_EQ(dialog->EditLastVer->text(), "3.0.52.40");
+    EXPECT_EQ(dialog->LabelLastVer->text(), " от 05.06.2026 для вер. 3.0.51.1");
+    EXPECT_EQ(dialog->LabelLastVer->toolTip(), dialog->LabelLastVer->text());
+    EXPECT_EQ(dialog->LabelInfo->text(), "Обнаружено обновление конфигурации!");
+    EXPECT_TRUE(sink->shown.isEmpty());
+    EXPECT_EQ(node(kAcc)->record->EDITION, "3.0.52.39");
+
+    bool done = false;
+    QObject::connect(dialog, &TFormUpdate::checkFinished, [&] { done = true; });
+    dialog->ButUpdateClick();
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_EQ(sink->shown, QStringList{"Данные обновлены!"});
+    EXPECT_EQ(server.requests().size(), 2);
+    dialog->BtnCloseClick();
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(UpdateChecksTest, MalformedVersionWarnsAndReportsTheFormat) {
+    TFormUpdate* dialog = openDialog(kOld);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->LabelWarning->isVisibleTo(dialog));
+    EXPECT_EQ(dialog->LabelInfo->text(), "Обновление для конфигурации не обнаружено");
+    EXPECT_EQ(sink->shown, QStringList{"Ошибка! Неправильный формат строки версии!"});
+}
+
+TEST_F(UpdateChecksTest, SingleCheckMessages) {
+    openDialog(kNoId);
+    EXPECT_EQ(checks->FormUpdate(), nullptr);
+    ASSERT_EQ(sink->shown.size(), 1);
+    EXPECT_TRUE(sink->shown[0].startsWith("Не определен идентификатор конфигурации!\r\n"));
+    sink->shown.clear();
+
+    // The list root: nothing at all.
+    page->selectNode(page->tree().topLevel().back().get());
+    form->PopupMenuTree_UpdateClick();
+    EXPECT_TRUE(sink->shown.isEmpty());
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(UpdateChecksTest, NewsOpensTheDownloadedDescription) {
+    OpenedUrls opened;
+    TFormUpdate* dialog = openDialog(kAcc);
+    ASSERT_NE(dialog, nullptr);
+    dialog->ButNewsClick();
+    ASSERT_TRUE(waitFor([&] { return !opened.urls.isEmpty(); }));
+    EXPECT_EQ(opened.urls[0],
+              QUrl::fromLocalFile(sandbox.settingsFolder() + "Upd/news_Accounting20.htm"));
+}
+
+TEST_F(UpdateChecksTest, CheckOfAllMarksFoundInfobasesWithoutBlockingTheWindow) {
+    server.setHoldAnswers(true);
+    form->CheckUpdateForAll();
+    // The call returned at once and the window's events keep flowing while the server is silent.
+    ASSERT_NE(checks->groupCheck(), nullptr);
+    bool ticked = false;
+    QTimer::singleShot(20, [&] { ticked = true; });
+    ASSERT_TRUE(waitFor([&] { return ticked && server.requests().size() == 2; }));
+    EXPECT_TRUE(checks->progressBar()->isVisibleTo(form.get()));
+    EXPECT_EQ(checks->progressBar()->maximum(), 2);
+
+    std::optional<std::pair<int, int>> totals;
+    QObject::connect(checks, &velmora::gui::UpdateChecks::groupCheckFinished,
+                     [&](int count, int updates) {
+                         totals = {count, updates};
+                     });
+    server.release();
+    ASSERT_TRUE(waitFor([&] { return totals.has_value(); }));
+    EXPECT_EQ(*totals, std::make_pair(2, 1));
+    EXPECT_FALSE(checks->progressBar()->isVisibleTo(form.get()));
+    EXPECT_EQ(node(kAcc)->picture, velmora::catalogue::PictureNewRelease);
+    EXPECT_TRUE(node(kAcc)->bold);
+    EXPECT_EQ(page->selectedNode(), node(kAcc));
+    EXPECT_NE(node(kOld)->picture, velmora::catalogue::PictureNewRelease);
+    EXPECT_EQ(form->tray()->balloonTitle(), "Проверка обновлений");
+    EXPECT_EQ(form->tray()->balloonHint(),
+              "Найдены конфигурации (1) требующие обновлений \r\nВсего проверено конфигураций: 2");
+    EXPECT_EQ(form->tray()->balloonTimeout(), 2000);
+    EXPECT_TRUE(sink->shown.isEmpty());
+}
+
+TEST_F(UpdateChecksTest, CheckOfAllWithNothingMarked) {
+    velmora::ini::IniFile f(sandbox.settingsFolder() + "ibases83.ini");
+    for (const QString& id : {kAcc, kOld, kNoId})
+        f.writeBool(id, "CheckUpdate", false);
+    ASSERT_TRUE(f.save());
+    std::optional<int> count;
+    QObject::connect(checks, &velmora::gui::UpdateChecks::groupCheckFinished,
+                     [&](int c, int) { count = c; });
+    form->CheckUpdateForAll();
+    ASSERT_TRUE(waitFor([&] { return count.has_value(); }));
+    EXPECT_EQ(sink->shown, QStringList{"В списке не найдены конфигурации с установленным\r\n"
+                                       "признаком проверки обновлений"});
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(UpdateChecksTest, MenusAndReleasePages) {
+    EXPECT_EQ(form->findChild<QToolButton*>("ButUpdates"), checks->ButUpdates());
+    QStringList items;
+    for (QAction* a : checks->PopupMenuUpdates()->actions())
+        items << a->text();
+    EXPECT_EQ(items,
+              QStringList({"Поиск для текущей конфигурации", "Поиск для всех конфигураций"}));
+    ASSERT_NE(checks->PopupMenuTree_Update(), nullptr);
+    EXPECT_EQ(checks->PopupMenuTree_Update()->shortcut(), QKeySequence(Qt::Key_F9));
+
+    OpenedUrls opened;
+    auto* releases = form->PopupMenuService()->findChild<QMenu*>("PopupMenuService_Releases");
+    ASSERT_NE(releases, nullptr);
+    QStringList captions;
+    for (QAction* a : releases->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, QStringList({"Конфигурации для России", "Конфигурации для Казахстана",
+                                     "Конфигурации для Украины"}));
+    form->NReleaseRusClick();
+    form->SettingsIniFile().writeString("Default", "ReleaseWebAddress", "https://example.test/");
+    form->NReleaseKzClick();
+    form->NReleaseUkrClick();
+    ASSERT_EQ(opened.urls.size(), 3);
+    EXPECT_EQ(opened.urls[0].toString(),
+              "http://users.v8.1c.ru/rus/support/release/categ.jsp?GroupID=88");
+    EXPECT_EQ(opened.urls[1].toString(),
+              "https://example.test/rus/support/release/categ.jsp?GroupID=104");
+    EXPECT_EQ(opened.urls[2].toString(),
+              "https://example.test/rus/support/release/categ.jsp?GroupID=97");
+}
+
+} // namespace
+
+#include "UpdateChecksTest.moc"
