@@ -84,7 +84,7 @@ protected:
 TEST_F(CheckUpdatesCommandTest, OneInfobasePrintsTheFoundRelease) {
     const Output o = run({"--id", kAcc});
     ASSERT_EQ(o.code, 0) << o.err.toStdString();
-    EXPECT_EQ(o.out, "Конфигурация: Бухгалтерия\nТекущая версия: 3.0.52.39\n"
+    EXPECT_EQ(o.out, "Конфигурация: Бухгалтерия [3.0.52.39]\nТекущая версия: 3.0.52.39\n"
                      "Найдена версия: 3.0.52.40\nДата выпуска: 05.06.2026\n"
                      "Обновляет версии: 3.0.51.1;3.0.52.1\nОбнаружено обновление конфигурации!\n");
     EXPECT_EQ(server.requests(), QStringList{"/cfg/Accounting/20/83/UpdInfo.txt"});
@@ -98,7 +98,8 @@ TEST_F(CheckUpdatesCommandTest, JsonGivesOneObjectPerInfobase) {
     const QJsonObject x = a[0].toObject();
     EXPECT_EQ(x.keys().size(), 9);
     EXPECT_EQ(x["id"].toString(), kAcc);
-    EXPECT_EQ(x["caption"].toString(), "Бухгалтерия");
+    // The caption is the tree's, with the version the tree shows.
+    EXPECT_EQ(x["caption"].toString(), "Бухгалтерия [3.0.52.39]");
     EXPECT_EQ(x["configId"].toString(), "Accounting/20");
     EXPECT_EQ(x["currentVersion"].toString(), "3.0.52.39");
     EXPECT_TRUE(x["found"].toBool());
@@ -122,8 +123,8 @@ TEST_F(CheckUpdatesCommandTest, MessagesOfTheSingleCheck) {
 TEST_F(CheckUpdatesCommandTest, AllChecksOnlyMarkedInfobasesAndPrintsTotals) {
     const Output o = run({"--all"});
     ASSERT_EQ(o.code, 0) << o.err.toStdString();
-    EXPECT_EQ(o.out, "Бухгалтерия [" + kAcc + "]: найдено обновление 3.0.52.40 от 05.06.2026\n" +
-                         "Торговля [" + kTrade + "]: обновление не найдено\n" +
+    EXPECT_EQ(o.out, "Бухгалтерия [3.0.52.39] [" + kAcc + "]: найдено обновление 3.0.52.40 от 05.06.2026\n" +
+                         "Торговля [11.5.1.1] [" + kTrade + "]: обновление не найдено\n" +
                          "Найдены конфигурации (1) требующие обновлений \n"
                          "Всего проверено конфигураций: 2\n");
     EXPECT_EQ(server.requests().size(), 2);

@@ -130,7 +130,7 @@ TEST_F(UpdateChecksTest, DialogShowsTheFoundRelease) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->isModal());
-    EXPECT_EQ(dialog->LabelIBName->text(), "Бухгалтерия");
+    EXPECT_EQ(dialog->LabelIBName->text(), "Бухгалтерия [3.0.52.39]");
     EXPECT_EQ(dialog->EditCurrVer->text(), "3.0.52.39");
     EXPECT_FALSE(dialog->LabelWarning->isVisibleTo(dialog));
     EXPECT_EQ(dialog->EditLastVer->text(), "3.0.52.40");

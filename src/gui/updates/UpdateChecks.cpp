@@ -92,6 +92,10 @@ UpdateChecks::UpdateChecks(TFormMain* form)
 
 UpdateChecks::~UpdateChecks() = default;
 
+updates::GroupCheck* UpdateChecks::groupCheck() const {
+    return group_;
+}
+
 QProgressBar* UpdateChecks::progressBar() const {
     // One progress bar serves every long command of the panel.
     if (!progress_)

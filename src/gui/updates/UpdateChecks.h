@@ -43,7 +43,7 @@ public:
     // The progress bar of the command panel.
     QProgressBar* progressBar() const;
     // The check of all, while it runs.
-    updates::GroupCheck* groupCheck() const { return group_; }
+    updates::GroupCheck* groupCheck() const;
     platform::FileDownloader& groupDownloader() { return *downloader_; }
 
     // The update host: the settings page's address, trimmed; the vendor's when blank.
