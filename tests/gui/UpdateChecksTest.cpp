@@ -111,7 +111,8 @@ protected:
         TFormUpdate* dialog = checks->FormUpdate();
         if (dialog && dialog->checking()) {
             bool done = false;
-            QObject::connect(dialog, &TFormUpdate::checkFinished, [&] { done = true; });
+            QObject scope; // the connection ends with this function
+            QObject::connect(dialog, &TFormUpdate::checkFinished, &scope, [&] { done = true; });
             waitFor([&] { return done; });
         }
         return dialog;
