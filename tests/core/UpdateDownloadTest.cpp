@@ -336,3 +336,30 @@ TEST_F(GroupUpdateCheck, NothingMarkedMeansNoDownload) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GroupUpdateCheck, SingleCheckTellsWhatItFound) {
+    using catalogue::TreeNode;
+    const auto status = [&](const TreeNode* node) {
+        return ReadUpdateTarget(tree, node, 83).status;
+    };
+    TreeNode* favorites = tree.topLevel()[0].get();
+    TreeNode* root = tree.topLevel()[1].get();
+    EXPECT_EQ(status(nullptr), UpdateTarget::Ignored);
+    EXPECT_EQ(status(root), UpdateTarget::Ignored);
+    EXPECT_EQ(status(favorites), UpdateTarget::Ignored);
+    // A favorite is checked like the infobase it stands for.
+    EXPECT_EQ(status(favorites->children[0].get()), UpdateTarget::Ready);
+    EXPECT_EQ(status(root->children[0].get()), UpdateTarget::Ready);
+    EXPECT_EQ(status(root->children[1].get()), UpdateTarget::NoConfigId);
+    EXPECT_EQ(status(root->children[4].get()), UpdateTarget::NotInfobase); // a group
+    EXPECT_EQ(status(root->children[5].get()), UpdateTarget::NotInfobase); // removed
+    const UpdateTarget a = ReadUpdateTarget(tree, root->children[0].get(), 83);
+    EXPECT_EQ(a.configId, "Acc/20");
+    EXPECT_EQ(a.version, "3.0.52.39");
+    EXPECT_TRUE(a.checkUpdate);
+    EXPECT_EQ(a.position, tree.positionOf(root->children[0].get()));
+}
+
+} // namespace

@@ -199,8 +199,10 @@ TEST_F(LaunchWindowTest, TheTreeMenuCarriesTheLaunchItems) {
     QStringList captions;
     for (const QAction* a : form->PopupMenuTree->actions())
         captions << a->text();
-    EXPECT_EQ(captions, QStringList({"1С:Предприятие", "1С:Предприятие (с параметрами)",
-                                     "1С:Предприятие c аутентификацией", "Конфигуратор"}));
+    // The launch items come first; other areas add theirs below them.
+    EXPECT_EQ(captions.mid(0, 4),
+              QStringList({"1С:Предприятие", "1С:Предприятие (с параметрами)",
+                           "1С:Предприятие c аутентификацией", "Конфигуратор"}));
     form->PopupMenuTree->actions()[2]->trigger(); // Shift+F3: without credentials
     ASSERT_EQ(fake.waitForRuns(1).size(), 1);
 }

@@ -138,6 +138,7 @@ TEST_F(UpdateChecksTest, DialogShowsTheFoundRelease) {
     EXPECT_EQ(dialog->LabelLastVer->text(), " от 05.06.2026 для вер. 3.0.51.1");
     EXPECT_EQ(dialog->LabelLastVer->toolTip(), dialog->LabelLastVer->text());
     EXPECT_EQ(dialog->LabelInfo->text(), "Обнаружено обновление конфигурации!");
+    EXPECT_TRUE(dialog->LabelInfo->styleSheet().contains("#008000"));
     EXPECT_TRUE(sink->shown.isEmpty());
     EXPECT_EQ(node(kAcc)->record->EDITION, "3.0.52.39");
 
@@ -237,6 +238,8 @@ TEST_F(UpdateChecksTest, MenusAndReleasePages) {
     EXPECT_EQ(items,
               QStringList({"Поиск для текущей конфигурации", "Поиск для всех конфигураций"}));
     ASSERT_NE(checks->PopupMenuTree_Update(), nullptr);
+    EXPECT_EQ(form->PopupMenuTree->actions().last(), checks->PopupMenuTree_Update());
+    EXPECT_EQ(checks->PopupMenuTree_Update()->text(), "Проверить обновления");
     EXPECT_EQ(checks->PopupMenuTree_Update()->shortcut(), QKeySequence(Qt::Key_F9));
 
     OpenedUrls opened;

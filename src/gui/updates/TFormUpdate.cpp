@@ -208,9 +208,8 @@ void TFormUpdate::done(int result) {
 
 void TFormUpdate::setInfo(const QString& text, const QColor& color) {
     LabelInfo->setText(text);
-    QPalette p = LabelInfo->palette();
-    p.setColor(QPalette::WindowText, color);
-    LabelInfo->setPalette(p);
+    // A style sheet of the label's own, since the program's styles colour labels themselves.
+    LabelInfo->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
 }
 
 } // namespace velmora::gui
