@@ -41,7 +41,6 @@ int parse(const QStringList& args, CheckOptions* o) {
     for (int i = 0; i < args.size(); ++i) {
         const QString arg = args[i];
         const QString name = arg.section('=', 0, 0);
-        QString value;
         if (arg == "--all") {
             o->all = true;
         } else if (arg == "--json") {
@@ -51,10 +50,8 @@ int parse(const QStringList& args, CheckOptions* o) {
                 return usageError(QStringLiteral("Не указан ID информационной базы."));
             hasId = true;
         } else if (name == "--generation") {
-            if (!optionValue(args, i, name, &value) ||
-                (value != "81" && value != "82" && value != "83"))
-                return usageError(QStringLiteral("Поколение платформы должно быть 81, 82 или 83."));
-            o->generation = value.toInt();
+            if (!generationValue(args, i, name, &o->generation))
+                return usageError(generationError());
         } else {
             return usageError(QStringLiteral("Неизвестный параметр: %1").arg(arg));
         }

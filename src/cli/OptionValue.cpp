@@ -14,4 +14,16 @@ bool optionValue(const QStringList& args, int& i, const QString& name, QString* 
     return true;
 }
 
+bool generationValue(const QStringList& args, int& i, const QString& name, int* generation) {
+    QString value;
+    if (!optionValue(args, i, name, &value) || (value != "81" && value != "82" && value != "83"))
+        return false;
+    *generation = value.toInt();
+    return true;
+}
+
+QString generationError() {
+    return QStringLiteral("Поколение платформы должно быть 81, 82 или 83.");
+}
+
 } // namespace velmora::cli

@@ -9,4 +9,9 @@ namespace velmora::cli {
 // value); false when the value is missing.
 bool optionValue(const QStringList& args, int& i, const QString& name, QString* value);
 
+// Reads the value of "--generation" like optionValue; false unless it is 81, 82 or 83.
+bool generationValue(const QStringList& args, int& i, const QString& name, int* generation);
+// The usage error text of a bad "--generation".
+QString generationError();
+
 } // namespace velmora::cli

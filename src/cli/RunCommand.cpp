@@ -37,7 +37,6 @@ int parse(const QStringList& args, RunOptions* o) {
     for (int i = 0; i < args.size(); ++i) {
         const QString arg = args[i];
         const QString name = arg.section('=', 0, 0);
-        QString value;
         if (arg == "--designer") {
             o->designer = true;
         } else if (arg == "--without-login") {
@@ -54,10 +53,8 @@ int parse(const QStringList& args, RunOptions* o) {
                 return usageError(QStringLiteral("Не указаны параметры запуска."));
             o->hasKeys = true;
         } else if (name == "--generation") {
-            if (!optionValue(args, i, name, &value) ||
-                (value != "81" && value != "82" && value != "83"))
-                return usageError(QStringLiteral("Поколение платформы должно быть 81, 82 или 83."));
-            o->generation = value.toInt();
+            if (!generationValue(args, i, name, &o->generation))
+                return usageError(generationError());
         } else {
             return usageError(QStringLiteral("Неизвестный параметр: %1").arg(arg));
         }

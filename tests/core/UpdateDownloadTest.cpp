@@ -7,6 +7,7 @@
 #include "platform/FileDownload.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/Sandbox.h"
+#include "support/WaitFor.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -26,23 +27,7 @@ using velmora::test::LoopbackHttpServer;
 
 namespace {
 
-// Runs the event loop until done() is true; the bound only keeps a broken test from hanging.
-template <class Pred> bool waitFor(Pred done, int boundMs = 20000) {
-    QEventLoop loop;
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-    bound.start(boundMs);
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(5);
-    if (!done())
-        loop.exec();
-    return done();
-}
+using velmora::test::waitFor;
 
 class UpdateDownload : public ::testing::Test {
 protected:

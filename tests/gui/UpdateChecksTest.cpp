@@ -11,6 +11,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/RecordingSink.h"
 #include "support/Sandbox.h"
+#include "support/WaitFor.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -48,23 +49,11 @@ public slots:
 
 namespace {
 
+using velmora::test::waitFor;
+
 const QString kAcc = "11111111-aaaa-bbbb-cccc-000000000001";
 const QString kOld = "22222222-aaaa-bbbb-cccc-000000000002";
 const QString kNoId = "33333333-aaaa-bbbb-cccc-000000000003";
-
-template <class Pred> bool waitFor(Pred done, int boundMs = 20000) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(boundMs, &loop, &QEventLoop::quit);
-    poll.start(5);
-    if (!done())
-        loop.exec();
-    return done();
-}
 
 class UpdateChecksTest : public ::testing::Test {
 protected:
