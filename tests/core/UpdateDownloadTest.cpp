@@ -17,7 +17,11 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +112,35 @@ TEST_F(UpdateDownload, ServerThatNeverAnswersEndsAtTheTimeLimit) {
     EXPECT_FALSE(info.found);
     EXPECT_EQ(info.errorText, QString::fromUtf8(kNoServerText));
     EXPECT_EQ(QFileInfo(sandbox.settingsFolder() + "Upd/UpdInfo_Mute.txt").size(), 0);
+}
+
+TEST_F(UpdateDownload, ConnectionThatIsNeverMadeEndsAtTheConnectLimit) {
+    // A listening socket whose accept queue is full: further connection attempts hang unanswered.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    std::vector<int> fillers;
+    for (int i = 0; i < 3; ++i) {
+        const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        fillers.push_back(filler);
+    }
+    platform::DownloadLimits limits;
+    limits.connectMs = 300;
+    limits.totalMs = 10 * 60 * 1000; // far beyond the wait below: only the connect limit ends it
+    downloader.setLimits(limits);
+    const UpdateInfo info = check(
+        QStringLiteral("http://127.0.0.1:%1/").arg(ntohs(address.sin_port)), "Never", "3.0.0.1");
+    EXPECT_EQ(info.errorText, QString::fromUtf8(kNoServerText));
+    for (int fd : fillers)
+        ::close(fd);
+    ::close(listener);
 }
 
 TEST_F(UpdateDownload, ServerThatSendsHalfAnAnswerEndsAtTheTimeLimit) {
