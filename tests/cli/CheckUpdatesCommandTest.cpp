@@ -1,6 +1,7 @@
 #include "core/ini/IniFile.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/Sandbox.h"
+#include "support/VelmoraProcess.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,11 +20,9 @@ const QString kTrade = "22222222-aaaa-bbbb-cccc-000000000002";
 const QString kNoId = "33333333-aaaa-bbbb-cccc-000000000003";
 const QString kIdle = "44444444-aaaa-bbbb-cccc-000000000004";
 
-struct Output {
-    int code = -1;
-    QString out;
-    QString err;
-};
+// runVelmora() blocks; the server below lives in this process, so these runs keep its event
+// loop going instead.
+using Output = velmora::test::ProcessOutput;
 
 class CheckUpdatesCommandTest : public ::testing::Test {
 protected:
@@ -57,7 +56,6 @@ protected:
         f.writeString(id, "ConfigID", configId);
         f.writeString(id, "Version", version);
     }
-    // The server lives in this process: the event loop runs while the command does.
     Output run(const QStringList& args) {
         QProcess p;
         QEventLoop loop;
@@ -123,7 +121,8 @@ TEST_F(CheckUpdatesCommandTest, MessagesOfTheSingleCheck) {
 TEST_F(CheckUpdatesCommandTest, AllChecksOnlyMarkedInfobasesAndPrintsTotals) {
     const Output o = run({"--all"});
     ASSERT_EQ(o.code, 0) << o.err.toStdString();
-    EXPECT_EQ(o.out, "Бухгалтерия [3.0.52.39] [" + kAcc + "]: найдено обновление 3.0.52.40 от 05.06.2026\n" +
+    EXPECT_EQ(o.out, "Бухгалтерия [3.0.52.39] [" + kAcc +
+                         "]: найдено обновление 3.0.52.40 от 05.06.2026\n" +
                          "Торговля [11.5.1.1] [" + kTrade + "]: обновление не найдено\n" +
                          "Найдены конфигурации (1) требующие обновлений \n"
                          "Всего проверено конфигураций: 2\n");
