@@ -1,5 +1,7 @@
 #include "gui/tray/Tray.h"
 
+#include "gui/app/ProgramIcon.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFont>
@@ -42,10 +44,7 @@ Tray::Tray(QObject* parent)
     MenuItemExit->setFont(bold);
     PopupMenuTray->setDefaultAction(MenuItemExit);
 
-    QIcon icon = QApplication::windowIcon();
-    if (icon.isNull())
-        icon = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
-    TrayIcon1->setIcon(icon);
+    TrayIcon1->setIcon(programIcon());
     TrayIcon1->setToolTip(QApplication::applicationDisplayName());
     TrayIcon1->setContextMenu(PopupMenuTray);
 
