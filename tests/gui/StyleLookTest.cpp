@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStyleOptionButton>
 #include <gtest/gtest.h>
@@ -104,8 +105,17 @@ TEST_P(EveryStyle, AppliedPaletteKeepsDisabledTextReadable) {
 }
 
 TEST_P(EveryStyle, StyleSheetHasEveryColourFilledIn) {
+    ASSERT_TRUE(applyStyleByName(GetParam())); // also makes the pictures available
     const QString css = styleSheetOf(*styleColours(GetParam()));
     EXPECT_FALSE(css.contains("%{")) << css.toStdString();
+    // Every picture the sheet names is there.
+    const QRegularExpression url(QStringLiteral("url\\((:[^)]+)\\)"));
+    int pictures = 0;
+    for (const QRegularExpressionMatch& m : url.globalMatch(css)) {
+        ++pictures;
+        EXPECT_FALSE(QImage(m.captured(1)).isNull()) << m.captured(1).toStdString();
+    }
+    EXPECT_GE(pictures, 2);
 }
 
 TEST_P(EveryStyle, TickedCheckBoxShowsATick) {

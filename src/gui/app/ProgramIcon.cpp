@@ -4,11 +4,15 @@
 #include <QString>
 
 // The resources live in a static library: without this call the linker may leave them out.
-static void loadProgramResources() {
+static void initProgramResources() {
     Q_INIT_RESOURCE(velmora);
 }
 
 namespace velmora::gui {
+
+void loadProgramResources() {
+    initProgramResources();
+}
 
 QIcon programIcon() {
     loadProgramResources();

@@ -8,4 +8,7 @@ namespace velmora::gui {
 // and 256 pixels; used by the windows, the tray and the About dialog.
 QIcon programIcon();
 
+// Makes the program's resources (icon, style pictures) available; safe to call more than once.
+void loadProgramResources();
+
 } // namespace velmora::gui

@@ -48,6 +48,8 @@ QComboBox::drop-down {
     subcontrol-origin: border; subcontrol-position: center right; width: 22px; border: none;
     background: transparent;
 }
+QComboBox::down-arrow { image: url(:/styles/chevron-down-%{arrow}.png); width: 12px; height: 12px; }
+QComboBox::down-arrow:disabled { image: url(:/styles/chevron-down-muted.png); }
 QLineEdit:focus, QComboBox:focus, QSpinBox:focus, QPlainTextEdit:focus, QTextEdit:focus {
     border-color: %{accent};
 }
@@ -78,7 +80,10 @@ QTabBar::tab {
     margin-right: 2px; border-top-left-radius: 4px; border-top-right-radius: 4px;
 }
 QTabBar::tab:hover { background: %{hover}; }
-QTabBar::tab:selected { background: %{accent}; color: %{accentText}; border-color: %{accent}; }
+/* The active tab joins its page: the list's colour with an accent line on top. */
+QTabBar::tab:selected {
+    background: %{base}; border-top: 3px solid %{accent}; border-bottom-color: %{base};
+}
 
 QMenu { color: %{text}; background: %{base}; border: 1px solid %{border}; padding: 4px 0; }
 QMenu::item { padding: 5px 26px 5px 28px; }
@@ -115,6 +120,10 @@ QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 
 QCheckBox { spacing: 6px; }
+
+/* Qt paints the notification balloon pale yellow whatever the style: dark text on it. */
+QBalloonTip QLabel { color: #1a1a1a; }
+QBalloonTip QPushButton { background: transparent; border: none; padding: 0; }
 
 QToolButton[groupHeader="true"] {
     color: %{headerText}; background: %{header}; border: 1px solid %{headerBorder};
@@ -162,6 +171,7 @@ QMap<QString, QString> colourTable(const StyleColours& c) {
         {QStringLiteral("hint"), c.hint.name()},
         {QStringLiteral("disabledText"), c.disabledText.name()},
         {QStringLiteral("toolTipBase"), c.toolTipBase.name()},
+        {QStringLiteral("arrow"), c.dark ? QStringLiteral("light") : QStringLiteral("dark")},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "gui/styles/StyleThemes.h"
 
+#include "gui/app/ProgramIcon.h"
 #include "gui/styles/ColorContrast.h"
 #include "gui/styles/IconTheme.h"
 #include "gui/styles/StyleSheet.h"
@@ -168,6 +169,7 @@ bool applyStyleByName(const QString& name) {
     if (!colours || !app)
         return false;
     installIconTheme();
+    loadProgramResources(); // pictures the style sheet names
     if (!installedStyle) {
         installedStyle = new VelmoraStyle;
         QApplication::setStyle(installedStyle);

@@ -36,7 +36,8 @@ Tray::Tray(QObject* parent)
         PopupMenuTray->addAction(QStringLiteral("Снимок экрана (Ctrl+Shift+PrtScreen)"));
     MenuItemScreenCapture->setObjectName(QStringLiteral("MenuItemScreenCapture"));
     PopupMenuTray->addSeparator();
-    MenuItemExit = PopupMenuTray->addAction(QStringLiteral("Выход"));
+    MenuItemExit = PopupMenuTray->addAction(QIcon::fromTheme(QStringLiteral("application-exit")),
+                                            QStringLiteral("Выход"));
     MenuItemExit->setObjectName(QStringLiteral("MenuItemExit"));
     // The default item is shown bold.
     QFont bold = MenuItemExit->font();
