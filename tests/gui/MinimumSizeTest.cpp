@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -36,6 +38,10 @@ protected:
 void expectWholeCaption(const QWidget* w, const QString& where) {
     const std::string name = (where + ": " + w->objectName()).toStdString();
     if (auto* label = qobject_cast<const QLabel*>(w)) {
+        if (Qt::mightBeRichText(label->text())) { // laid out as a document: its own size hint
+            EXPECT_GE(label->width(), label->sizeHint().width()) << name;
+            return;
+        }
         const int text = label->fontMetrics().horizontalAdvance(label->text());
         EXPECT_GE(label->contentsRect().width(), text)
             << name << " \"" << label->text().toStdString() << "\"";
@@ -96,8 +102,14 @@ TEST_P(AtMinimumSize, NoCaptionIsCut) {
     form.SButSettingClick();
     QApplication::processEvents();
     auto* page = form.settingsPageWidget();
+    // The column of groups fits the page: nothing runs off its right edge.
+    EXPECT_LE(page->scrollArea()->widget()->width(), page->scrollArea()->viewport()->width());
+    page->showSavedBalloon();
+    QApplication::processEvents();
+    expectWholeCaption(page->savedNotice(), "settings");
     expectWholeCaption(page->BtnSaveSetting, "settings");
     expectWholeCaption(page->BtnResturn, "settings");
+    EXPECT_LE(page->savedNotice()->geometry().right(), page->BtnSaveSetting->geometry().left());
 }
 
 TEST_P(AtMinimumSize, LaunchButtonsShareOneColumn) {

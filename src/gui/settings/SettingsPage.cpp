@@ -65,6 +65,7 @@ QWidget* checkRow(QCheckBox* box, QLabel* label) {
     layout->addWidget(box);
     layout->addWidget(label, 1);
     label->setBuddy(box);
+    label->setWordWrap(true); // a narrow window wraps the caption instead of cutting it
     return row;
 }
 
@@ -264,7 +265,7 @@ SettingsPage::SettingsPage(QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    savedNotice_ = new QLabel(QStringLiteral("<b>Настройки</b>&nbsp; Параметры сохранены!"));
+    savedNotice_ = new QLabel(QStringLiteral("<b>Настройки</b><br>Параметры сохранены!"));
     savedNotice_->setObjectName(QStringLiteral("LabelSaved"));
     savedNotice_->hide();
     savedTimer_ = new QTimer(this);
