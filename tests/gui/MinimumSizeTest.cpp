@@ -7,6 +7,8 @@
 #include "core/diag/EventLog.h"
 #include "core/settings/SettingsLocation.h"
 
+#include "StyleTestNames.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -28,6 +30,14 @@ protected:
     void TearDown() override {
         velmora::settings::setRemovableDeviceProbe(nullptr);
         velmora::diag::InitLog(sandbox.path("unused/"), false);
+    }
+
+    // The window in the style of the test, at its minimum size.
+    void showAtMinimumSize(TFormMain& form) {
+        ASSERT_TRUE(velmora::gui::applyStyleByName(GetParam()));
+        form.resize(574, 588);
+        form.show();
+        QApplication::processEvents();
     }
 
     velmora::test::Sandbox sandbox;
@@ -60,20 +70,11 @@ void expectWholeCaptionsIn(const QWidget* area, const QString& where) {
             expectWholeCaption(w, where);
 }
 
-std::string nameOf(const ::testing::TestParamInfo<QString>& info) {
-    QString name = info.param;
-    name.remove(' ');
-    return name.toStdString();
-}
-
 } // namespace
 
 TEST_P(AtMinimumSize, NoCaptionIsCut) {
     TFormMain form;
-    ASSERT_TRUE(velmora::gui::applyStyleByName(GetParam()));
-    form.resize(574, 588);
-    form.show();
-    QApplication::processEvents();
+    showAtMinimumSize(form);
     ASSERT_EQ(form.size(), QSize(574, 588));
 
     expectWholeCaptionsIn(form.StatusPanel(), "bottom bar");
@@ -114,10 +115,7 @@ TEST_P(AtMinimumSize, NoCaptionIsCut) {
 
 TEST_P(AtMinimumSize, LaunchButtonsShareOneColumn) {
     TFormMain form;
-    ASSERT_TRUE(velmora::gui::applyStyleByName(GetParam()));
-    form.resize(574, 588);
-    form.show();
-    QApplication::processEvents();
+    showAtMinimumSize(form);
     auto* enterprise = form.findChild<QToolButton*>(QStringLiteral("ToolButEnterp"));
     auto* designer = form.findChild<QToolButton*>(QStringLiteral("ToolButConfig"));
     ASSERT_NE(enterprise, nullptr);
@@ -128,4 +126,5 @@ TEST_P(AtMinimumSize, LaunchButtonsShareOneColumn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, AtMinimumSize,
-                         ::testing::ValuesIn(velmora::gui::styleNames().toList()), nameOf);
+                         ::testing::ValuesIn(velmora::gui::styleNames().toList()),
+                         velmora::test::styleTestName);

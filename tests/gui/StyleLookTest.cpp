@@ -4,6 +4,8 @@
 #include "gui/styles/StyleThemes.h"
 #include "gui/styles/VelmoraStyle.h"
 
+#include "StyleTestNames.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QIcon>
@@ -21,12 +23,6 @@ namespace {
 constexpr double kReadable = 4.5; // the accessibility guidelines' minimum for ordinary text
 
 class EveryStyle : public ::testing::TestWithParam<QString> {};
-
-std::string nameOf(const ::testing::TestParamInfo<QString>& info) {
-    QString name = info.param;
-    name.remove(' ');
-    return name.toStdString();
-}
 
 } // namespace
 
@@ -157,7 +153,8 @@ TEST_P(EveryStyle, TickedCheckBoxShowsATick) {
     EXPECT_LT(draw(false).fill, 4); // unticked: no accent box
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, EveryStyle, ::testing::ValuesIn(styleNames().toList()), nameOf);
+INSTANTIATE_TEST_SUITE_P(Styles, EveryStyle, ::testing::ValuesIn(styleNames().toList()),
+                         velmora::test::styleTestName);
 
 TEST(Styles, UnknownNameChangesNothing) {
     ASSERT_TRUE(applyStyleByName("Silver"));
