@@ -1,5 +1,6 @@
 #include "gui/app/Application.h"
 
+#include "gui/app/ProgramIcon.h"
 #include "gui/app/QtTexts.h"
 
 #include "core/MessageSink.h"
@@ -11,6 +12,7 @@ namespace velmora::gui {
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv) {
     installQtRussianTexts(*this);
+    setWindowIcon(programIcon());
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

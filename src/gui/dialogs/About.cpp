@@ -1,5 +1,7 @@
 #include "gui/dialogs/About.h"
 
+#include "gui/app/ProgramIcon.h"
+
 #include "core/ini/IniFile.h"
 #include "core/settings/AppVersion.h"
 
@@ -61,13 +63,20 @@ TFormAbout::TFormAbout(QWidget* owner, const ini::IniFile& settings)
     bandPalette.setColor(QPalette::Window, palette().color(QPalette::Highlight));
     band->setPalette(bandPalette);
     auto* picture = new QLabel;
-    picture->setPixmap((QApplication::windowIcon().isNull()
-                            ? style()->standardIcon(QStyle::SP_ComputerIcon)
-                            : QApplication::windowIcon())
-                           .pixmap(48, 48));
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setPixmap(programIcon().pixmap(48, 48));
+    // The header's text takes the style's colour for text on the accent (HighlightedText), which
+    // each style keeps readable on it.
+    QPalette onBand = bandPalette;
+    onBand.setColor(QPalette::WindowText, palette().color(QPalette::HighlightedText));
     auto* name = new QLabel(QStringLiteral("Velmora"));
-    name->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 22pt;"));
-    version_->setStyleSheet(QStringLiteral("color: white;"));
+    name->setObjectName(QStringLiteral("LabelName"));
+    QFont large = name->font();
+    large.setBold(true);
+    large.setPointSize(22);
+    name->setFont(large);
+    for (QLabel* label : {name, version_})
+        label->setPalette(onBand);
     auto* titles = new QVBoxLayout;
     titles->addWidget(name);
     titles->addWidget(version_);

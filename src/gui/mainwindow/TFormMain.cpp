@@ -1,4 +1,5 @@
 #include "gui/mainwindow/TFormMain.h"
+#include "gui/mainwindow/StatusPanelLabel.h"
 
 #include "gui/trees/InfobaseTrees.h"
 #include "gui/updates/UpdateChecks.h"
@@ -148,6 +149,8 @@ QWidget* TFormMain::buildBottomBar() {
     statusPanel_ = new QWidget(this);
     statusPanel_->setObjectName(QStringLiteral("StatusPanel"));
     auto* bar = new QHBoxLayout(statusPanel_);
+    bar->setContentsMargins(6, 4, 6, 4); // room for the captions at the window's minimum width
+    bar->setSpacing(4);
     butIB_ =
         barButton(QStringLiteral("ButIB"), QStringLiteral("Информационные базы"), statusPanel_);
     butHome_ =
@@ -178,8 +181,7 @@ void TFormMain::buildStatusBar() {
     bar->setObjectName(QStringLiteral("StatusBar1"));
     const int widths[] = {250, 140, 140, 50};
     for (int i = 0; i < 4; ++i) {
-        statusPanels_[i] = new QLabel(bar);
-        statusPanels_[i]->setMinimumWidth(widths[i]);
+        statusPanels_[i] = new StatusPanelLabel(widths[i], bar);
         statusPanels_[i]->setFrameShape(QFrame::Panel);
         statusPanels_[i]->setFrameShadow(i == 3 ? QFrame::Raised : QFrame::Sunken);
         bar->addWidget(statusPanels_[i], i == 3 ? 1 : 0);

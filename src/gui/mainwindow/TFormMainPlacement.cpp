@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
@@ -120,12 +121,14 @@ void TFormMain::buildServiceMenu() {
     releases->setObjectName(QStringLiteral("PopupMenuService_Releases"));
     popupMenuService_->addSeparator();
     popupMenuService_
-        ->addAction(QStringLiteral("Открыть каталог настроек"), this,
+        ->addAction(QIcon::fromTheme(QStringLiteral("folder-open")),
+                    QStringLiteral("Открыть каталог настроек"), this,
                     &TFormMain::PopupMenuService_OpenSettingClick)
         ->setObjectName(QStringLiteral("PopupMenuService_OpenSetting"));
     popupMenuService_->addSeparator();
     popupMenuService_
-        ->addAction(QStringLiteral("О программе.."), this, &TFormMain::PopupMenuService_AboutClick)
+        ->addAction(QIcon::fromTheme(QStringLiteral("help-about")), QStringLiteral("О программе.."),
+                    this, &TFormMain::PopupMenuService_AboutClick)
         ->setObjectName(QStringLiteral("PopupMenuService_About"));
     connect(butMenu_, &QToolButton::clicked, this, &TFormMain::ButMenuClick);
 }

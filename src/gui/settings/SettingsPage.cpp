@@ -3,8 +3,10 @@
 #include "gui/dialogs/Dialogs.h"
 #include "gui/settings/SettingsPageGroup.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -14,9 +16,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
-#include <QToolTip>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace velmora::gui {
 
@@ -35,6 +39,8 @@ QComboBox* fixedList(const QString& name, const QStringList& entries) {
     box->setEditable(false);
     box->addItems(entries);
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Only a click or the keyboard focuses a list: the wheel scrolls the page (see eventFilter).
+    box->setFocusPolicy(Qt::StrongFocus);
     return box;
 }
 
@@ -59,6 +65,7 @@ QWidget* checkRow(QCheckBox* box, QLabel* label) {
     layout->addWidget(box);
     layout->addWidget(label, 1);
     label->setBuddy(box);
+    label->setWordWrap(true); // a narrow window wraps the caption instead of cutting it
     return row;
 }
 
@@ -179,10 +186,13 @@ SettingsPage::SettingsPage(QWidget* parent)
 
     QGridLayout* g = addGroup(QStringLiteral("Основные параметры"),
                               QStringLiteral(" Параметры которые будут использованы по-умолчанию"));
+    // A drop-down list keeps the width of its entries; a text field takes the row.
     const auto labelled = [&](const QString& label, QWidget* control, QWidget* extra = nullptr) {
         const int r = row(g);
         g->addWidget(new QLabel(label), r, 0);
-        g->addWidget(control, r, 1, 1, extra ? 1 : 2);
+        const Qt::Alignment align =
+            qobject_cast<QComboBox*>(control) ? Qt::AlignLeft : Qt::Alignment();
+        g->addWidget(control, r, 1, 1, extra ? 1 : 2, align);
         if (extra)
             g->addWidget(extra, r, 2);
     };
@@ -194,7 +204,7 @@ SettingsPage::SettingsPage(QWidget* parent)
                               {CheckOnMinimaze, Label23},
                               {CheckWinPos, Label16},
                               {CheckAutorun, Label19}})
-        g->addWidget(checkRow(box, label), row(g), 0, 1, 3);
+        g->addWidget(checkRow(box, label), row(g), 1, 1, 2);
 
     g = addGroup(QStringLiteral(" Альтернативные списки баз"),
                  QStringLiteral(" Вы можете указать файл списка конфигураций (*.v8i)  который "
@@ -242,19 +252,31 @@ SettingsPage::SettingsPage(QWidget* parent)
     labelled(QStringLiteral("Интернет-ресурс:"), EditUpdateWebAddress);
 
     g = addGroup(QStringLiteral("Дополнительно"), QStringLiteral(" Дополнительные параметры"));
-    g->addWidget(checkRow(CheckSearchDelBases, Label5), row(g), 0, 1, 3);
-    g->addWidget(checkRow(chkHotKeys, hotKeysLabel), row(g), 0, 1, 3);
+    g->addWidget(checkRow(CheckSearchDelBases, Label5), row(g), 1, 1, 2);
+    g->addWidget(checkRow(chkHotKeys, hotKeysLabel), row(g), 1, 1, 2);
     columnLayout->addStretch(1);
     columnLayout_ = columnLayout;
 
     auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("ScrollBoxSettings"));
+    scroll_ = scroll;
     scroll->setWidget(column);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
+    savedNotice_ = new QLabel(QStringLiteral("<b>Настройки</b><br>Параметры сохранены!"));
+    savedNotice_->setObjectName(QStringLiteral("LabelSaved"));
+    savedNotice_->hide();
+    savedTimer_ = new QTimer(this);
+    savedTimer_->setSingleShot(true);
+    savedTimer_->setInterval(1000);
+    connect(savedTimer_, &QTimer::timeout, savedNotice_, &QLabel::hide);
+
     auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(6, 0, 6, 0);
     buttons->addStretch(1);
+    buttons->addWidget(savedNotice_);
     buttons->addWidget(BtnSaveSetting);
     buttons->addWidget(BtnResturn);
 
@@ -278,7 +300,49 @@ SettingsPage::SettingsPage(QWidget* parent)
 bool SettingsPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ComboSizeFont && event->type() == QEvent::FocusOut)
         emit fontSizeLeft();
+    if (event->type() == QEvent::Wheel) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && !widget->hasFocus()) {
+            // The wheel scrolls the page instead of changing the setting under the pointer.
+            QCoreApplication::sendEvent(scroll_->viewport(), event);
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void SettingsPage::showEvent(QShowEvent* event) {
+    // Groups may have been added by other areas since: every list and number field of the page
+    // is guarded, and the label columns of all groups share one width.
+    for (QWidget* field : findChildren<QComboBox*>())
+        field->installEventFilter(this);
+    for (QWidget* field : findChildren<QAbstractSpinBox*>())
+        field->installEventFilter(this);
+    alignGroupColumns();
+    QWidget::showEvent(event);
+}
+
+void SettingsPage::alignGroupColumns() {
+    QList<QGridLayout*> grids;
+    int width = 0;
+    for (SettingsPageGroup* group : findChildren<SettingsPageGroup*>()) {
+        auto* grid = qobject_cast<QGridLayout*>(group->content()->layout());
+        if (!grid)
+            continue;
+        grids << grid;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QLayoutItem* item = grid->itemAtPosition(r, 0);
+            int rowSpan = 0, column = 0, columnSpan = 0, at = 0;
+            if (!item || !item->widget())
+                continue;
+            grid->getItemPosition(grid->indexOf(item->widget()), &at, &column, &rowSpan,
+                                  &columnSpan);
+            if (columnSpan == 1)
+                width = std::max(width, item->widget()->sizeHint().width());
+        }
+    }
+    for (QGridLayout* grid : grids)
+        grid->setColumnMinimumWidth(0, width);
 }
 
 void SettingsPage::setSettings(const settings::ProgramSettings& s) {
@@ -339,9 +403,10 @@ settings::ProgramSettings SettingsPage::settings() const {
 }
 
 void SettingsPage::showSavedBalloon() {
-    const QPoint top = BtnSaveSetting->mapToGlobal(QPoint(BtnSaveSetting->width() / 2, 0));
-    QToolTip::showText(top, QStringLiteral("<b>Настройки</b><br>Параметры сохранены!"),
-                       BtnSaveSetting, {}, 1000);
+    // Shown beside the button it confirms, for the second a balloon would stay, and covering
+    // nothing.
+    savedNotice_->show();
+    savedTimer_->start();
 }
 
 void SettingsPage::CheckBoxV8Click(QCheckBox* box, QLineEdit* edit, QToolButton* button) {

@@ -9,6 +9,8 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
+class QTimer;
 class QToolButton;
 class QVBoxLayout;
 
@@ -42,8 +44,11 @@ public:
     // The options as the controls hold them.
     settings::ProgramSettings settings() const;
 
-    // Shows the save confirmation balloon at the middle of the save button's top edge.
+    // Shows the save confirmation beside the save button for a second.
     void showSavedBalloon();
+    QLabel* savedNotice() const { return savedNotice_; }
+    // The scrolled column of groups.
+    QScrollArea* scrollArea() const { return scroll_; }
 
     QList<SettingsPageGroup*> groups() const { return groups_; }
     // The column of groups, for further groups of other areas.
@@ -103,6 +108,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CheckBoxV8Click(QCheckBox* box, QLineEdit* edit, QToolButton* button);
@@ -110,7 +116,14 @@ private:
     void ButBackupPathClick();
     void edtSnegopatExeRightButtonClick();
 
+    // Gives the label column of every group the width of the widest label, so that the fields
+    // of all groups line up.
+    void alignGroupColumns();
+
     QList<SettingsPageGroup*> groups_;
+    QLabel* savedNotice_ = nullptr;
+    QTimer* savedTimer_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     QVBoxLayout* columnLayout_ = nullptr;
     int listViewStyle_ = 1; // kept for the window, which owns the application list
 };

@@ -1,173 +1,71 @@
 #include "gui/styles/StyleThemes.h"
 
+#include "gui/app/ProgramIcon.h"
+#include "gui/styles/ColorContrast.h"
+#include "gui/styles/IconTheme.h"
+#include "gui/styles/StyleSheet.h"
+#include "gui/styles/VelmoraStyle.h"
+
 #include <QApplication>
-#include <QColor>
-#include <QPalette>
-#include <QStyle>
-#include <QStyleFactory>
+#include <QPointer>
 
 namespace velmora::gui {
 
 namespace {
 
-// The colours a theme is made of; the palette and the style sheet are derived from them.
+// What a style is drawn from; the remaining colours are derived in styleColours().
 struct Theme {
     const char* name;
     bool dark;
-    const char* window;    // window and panel background
-    const char* base;      // lists and edit fields
-    const char* alternate; // alternating rows
-    const char* text;      // ordinary text
-    const char* button;    // button face
-    const char* border;    // frames and separators
-    const char* accent;    // selection, focus, active tab
+    bool raised;
+    const char* window;
+    const char* base;
+    const char* alternate;
+    const char* text;
+    const char* button;
+    const char* border;
+    const char* accent;
     const char* accentText;
-    const char* bar;  // bottom bar and status bar
-    const char* hint; // explanatory lines (a blue of the theme)
+    const char* bar;
+    const char* barText;
+    const char* barButton;
+    const char* header;
+    const char* headerText;
+    const char* hint;
 };
 
+// Two dark styles (warm and cool), two light ones with a coloured bar (emerald on slate, navy on
+// ice), a classic grey one with raised buttons and a flat white one.
 constexpr Theme kThemes[] = {
-    {"Smokey Quartz Kamri", true, "#3a3334", "#2d2829", "#352f30", "#ece3e1", "#4a4143", "#5d5254",
-     "#b9838c", "#1e1a1b", "#2a2425", "#8fb8ff"},
-    {"Cyan Dusk", true, "#1d2934", "#162029", "#1b2630", "#d9e8f0", "#283947", "#35495a", "#26a9c8",
-     "#0b1a22", "#142029", "#6cc4ff"},
-    {"Emerald Light Slate", false, "#e4e9ed", "#ffffff", "#f1f5f3", "#1f2a33", "#d4dce2", "#aab6bf",
-     "#1c9a68", "#ffffff", "#cfd8de", "#1d5fbf"},
-    {"Iceberg Classico", false, "#e7f0f7", "#fbfdff", "#eef5fb", "#12324a", "#d2e3f0", "#a3bfd6",
-     "#3a7dc2", "#ffffff", "#cadef0", "#1656b0"},
-    {"Silver", false, "#ebebeb", "#ffffff", "#f4f4f4", "#202020", "#dadada", "#b4b4b4", "#4a76b8",
-     "#ffffff", "#d6d6d6", "#1f5fbf"},
-    {"Light", false, "#f7f7f7", "#ffffff", "#f9f9f9", "#1a1a1a", "#ffffff", "#d0d0d0", "#0a7cf0",
-     "#ffffff", "#efefef", "#0b5fcf"},
+    {"Smokey Quartz Kamri", true, false, "#2f2a2b", "#252122", "#2b2627", "#efe6e3", "#443b3d",
+     "#5f5254", "#d39aa5", "#1f1a1b", "#1f1b1c", "#efe6e3", "#3a3234", "#45393c", "#f6dde2",
+     "#9cc2ff"},
+    {"Cyan Dusk", true, false, "#17232d", "#101a22", "#14202a", "#d7e9f2", "#21384a", "#35536b",
+     "#25b9da", "#04141b", "#0c151c", "#d7e9f2", "#1a2c3a", "#163445", "#bfefff", "#74c8ff"},
+    {"Emerald Light Slate", false, false, "#e4ebe7", "#ffffff", "#f0f6f2", "#1b2a26", "#d3dfd8",
+     "#9db3a8", "#12825a", "#ffffff", "#2d3c44", "#e9f2ee", "#3f525c", "#1f6b4f", "#ffffff",
+     "#1d5aa8"},
+    {"Iceberg Classico", false, true, "#e8f1f8", "#fbfdff", "#eef5fb", "#10304a", "#d6e6f3",
+     "#9dbbd5", "#2870b8", "#ffffff", "#1d466e", "#eef6ff", "#2d5b87", "#cfe2f2", "#10304a",
+     "#1656b0"},
+    {"Silver", false, true, "#e9e9ea", "#ffffff", "#f4f4f5", "#1e1e1e", "#dcdcde", "#a9a9ad",
+     "#3f6cae", "#ffffff", "#cfcfd2", "#1e1e1e", "#e4e4e6", "#d5d5d8", "#1e1e1e", "#1f5aae"},
+    {"Light", false, false, "#ffffff", "#ffffff", "#f6f8fa", "#1a1a1a", "#f1f3f5", "#d3d7dc",
+     "#0a66c8", "#ffffff", "#f4f6f8", "#1a1a1a", "#ffffff", "#f1f3f5", "#1a1a1a", "#0b5cc0"},
 };
+
+// Disabled text aims a little above the accessibility guidelines' 4.5 for ordinary text, so
+// that it stays above it whatever blends a control draws it over.
+constexpr double kSubduedTarget = 4.7;
 
 QString activeName;
+QPointer<VelmoraStyle> installedStyle;
 
 const Theme* findTheme(const QString& name) {
     for (const Theme& t : kThemes)
         if (name.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
             return &t;
     return nullptr;
-}
-
-QPalette paletteOf(const Theme& t) {
-    const QColor window(t.window), base(t.base), text(t.text), button(t.button);
-    const QColor accent(t.accent), accentText(t.accentText);
-    QPalette p;
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, QColor(t.alternate));
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, button);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::BrightText, t.dark ? QColor("#ffffff") : QColor("#b00020"));
-    p.setColor(QPalette::Highlight, accent);
-    p.setColor(QPalette::HighlightedText, accentText);
-    p.setColor(QPalette::ToolTipBase, t.dark ? window.lighter(130) : QColor("#fffdf0"));
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::PlaceholderText, t.dark ? text.darker(160) : text.lighter(250));
-    p.setColor(QPalette::Link, QColor(t.hint));
-    p.setColor(QPalette::LinkVisited, QColor(t.hint).darker(120));
-    p.setColor(QPalette::Light, button.lighter(130));
-    p.setColor(QPalette::Midlight, button.lighter(115));
-    p.setColor(QPalette::Mid, QColor(t.border));
-    p.setColor(QPalette::Dark, button.darker(150));
-    p.setColor(QPalette::Shadow, t.dark ? QColor("#000000") : button.darker(250));
-    const QColor disabledText = t.dark ? text.darker(200) : text.lighter(300);
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, disabledText);
-    p.setColor(QPalette::Disabled, QPalette::Base, window);
-    p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(t.border));
-    return p;
-}
-
-QString styleSheetOf(const Theme& t) {
-    const QColor button(t.button), accent(t.accent);
-    const QString hover = (t.dark ? button.lighter(125) : button.darker(106)).name();
-    const QString pressed = (t.dark ? button.lighter(145) : button.darker(115)).name();
-    QString css = QStringLiteral(R"(
-QWidget { color: %text; }
-QToolTip { border: 1px solid %border; padding: 3px; }
-QPushButton, QToolButton {
-    background: %button; border: 1px solid %border; border-radius: 4px; padding: 4px 10px;
-}
-QToolButton { padding: 3px 6px; }
-QPushButton:hover, QToolButton:hover { background: %hover; border-color: %accent; }
-QPushButton:pressed, QToolButton:pressed, QToolButton:checked { background: %pressed; }
-QPushButton:default { border: 2px solid %accent; }
-QPushButton:disabled, QToolButton:disabled { color: palette(mid); border-color: %border; }
-QPushButton:focus, QToolButton:focus { border-color: %accent; }
-QLineEdit, QComboBox, QSpinBox, QPlainTextEdit, QTextEdit {
-    background: %base; border: 1px solid %border; border-radius: 3px; padding: 3px 5px;
-    selection-background-color: %accent; selection-color: %accentText;
-}
-QLineEdit:focus, QComboBox:focus, QPlainTextEdit:focus { border: 1px solid %accent; }
-QLineEdit:disabled, QComboBox:disabled { background: %window; color: palette(mid); }
-QComboBox QAbstractItemView {
-    background: %base; border: 1px solid %border; selection-background-color: %accent;
-    selection-color: %accentText;
-}
-QTreeView, QListView, QTableView, QTreeWidget, QListWidget, QTableWidget {
-    background: %base; alternate-background-color: %alternate; border: 1px solid %border;
-    selection-background-color: %accent; selection-color: %accentText; outline: 0;
-}
-QTreeView::item, QListView::item { padding: 2px 0; }
-QTreeView::item:hover, QListView::item:hover { background: %hoverRow; }
-QTreeView::item:selected, QListView::item:selected { background: %accent; color: %accentText; }
-QHeaderView::section {
-    background: %button; border: none; border-right: 1px solid %border;
-    border-bottom: 1px solid %border; padding: 4px 6px; font-weight: 600;
-}
-QTabWidget::pane { border: 1px solid %border; top: -1px; background: %window; }
-QTabBar::tab {
-    background: %button; border: 1px solid %border; padding: 5px 14px; margin-right: 2px;
-    border-top-left-radius: 4px; border-top-right-radius: 4px;
-}
-QTabBar::tab:hover { background: %hover; }
-QTabBar::tab:selected { background: %accent; color: %accentText; border-color: %accent; }
-QMenu { background: %base; border: 1px solid %border; padding: 4px 0; }
-QMenu::item { padding: 5px 26px 5px 22px; }
-QMenu::item:selected { background: %accent; color: %accentText; }
-QMenu::item:disabled { color: palette(mid); }
-QMenu::separator { height: 1px; background: %border; margin: 4px 8px; }
-QStatusBar { background: %bar; border-top: 1px solid %border; }
-QStatusBar::item { border: none; border-right: 1px solid %border; }
-QStatusBar QLabel { padding: 0 6px; }
-QWidget#StatusPanel { background: %bar; border-top: 1px solid %border; }
-QScrollBar:vertical { background: %window; width: 12px; margin: 0; }
-QScrollBar:horizontal { background: %window; height: 12px; margin: 0; }
-QScrollBar::handle { background: %border; border-radius: 5px; min-height: 24px; min-width: 24px; margin: 2px; }
-QScrollBar::handle:hover { background: %accent; }
-QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
-QScrollBar::add-page, QScrollBar::sub-page { background: none; }
-QCheckBox::indicator, QRadioButton::indicator { width: 14px; height: 14px; }
-QCheckBox::indicator { border: 1px solid %border; border-radius: 3px; background: %base; }
-QCheckBox::indicator:checked { background: %accent; border-color: %accent; image: none; }
-QCheckBox::indicator:hover { border-color: %accent; }
-QToolButton[groupHeader="true"] {
-    background: %button; border: 1px solid %border; border-radius: 4px; font-weight: bold;
-    padding: 6px 8px; text-align: left;
-}
-QToolButton[groupHeader="true"]:hover { border-color: %accent; }
-QLabel[explanatory="true"] { color: %hint; }
-QFrame[band="true"] { background: %accent; }
-)");
-    const QString hoverRow = (t.dark ? QColor(t.base).lighter(135) : accent.lighter(185)).name();
-    css.replace("%hoverRow", hoverRow)
-        .replace("%accentText", t.accentText)
-        .replace("%alternate", t.alternate)
-        .replace("%pressed", pressed)
-        .replace("%hover", hover)
-        .replace("%window", t.window)
-        .replace("%button", t.button)
-        .replace("%border", t.border)
-        .replace("%accent", t.accent)
-        .replace("%base", t.base)
-        .replace("%text", t.text)
-        .replace("%bar", t.bar)
-        .replace("%hint", t.hint);
-    return css;
 }
 
 } // namespace
@@ -184,16 +82,101 @@ QString styleNameForIndex(int index) {
     return index >= 0 && index < names.size() ? names.at(index) : QString();
 }
 
+std::optional<StyleColours> styleColours(const QString& name) {
+    const Theme* t = findTheme(name);
+    if (!t)
+        return std::nullopt;
+    StyleColours c;
+    c.name = QString::fromLatin1(t->name);
+    c.dark = t->dark;
+    c.raised = t->raised;
+    c.window = QColor(t->window);
+    c.base = QColor(t->base);
+    c.alternate = QColor(t->alternate);
+    c.text = QColor(t->text);
+    c.button = QColor(t->button);
+    c.border = QColor(t->border);
+    c.accent = QColor(t->accent);
+    c.accentText = QColor(t->accentText);
+    c.bar = QColor(t->bar);
+    c.barText = QColor(t->barText);
+    c.barButton = QColor(t->barButton);
+    c.barBorder = mixColours(c.barButton, c.barText, 0.25);
+    c.header = QColor(t->header);
+    c.headerText = QColor(t->headerText);
+    c.hint = QColor(t->hint);
+    // Disabled text is a quieter form of the text, yet still readable where it is drawn.
+    c.disabledText =
+        subduedText(c.text, c.window, {c.window, c.base, c.alternate, c.button}, kSubduedTarget);
+    c.barDisabledText = subduedText(c.barText, c.bar, {c.bar, c.barButton}, kSubduedTarget);
+    c.toolTipBase = t->dark ? mixColours(c.window, c.text, 0.12) : QColor("#fffbe6");
+    return c;
+}
+
+QList<ColourPair> textPairs(const StyleColours& c) {
+    return {
+        {QStringLiteral("text on the window"), c.text, c.window},
+        {QStringLiteral("text in lists and fields"), c.text, c.base},
+        {QStringLiteral("text on alternate rows"), c.text, c.alternate},
+        {QStringLiteral("text on buttons"), c.text, c.button},
+        {QStringLiteral("selected text, active tab, About header"), c.accentText, c.accent},
+        {QStringLiteral("bar text"), c.barText, c.bar},
+        {QStringLiteral("bar button text"), c.barText, c.barButton},
+        {QStringLiteral("group and column headers"), c.headerText, c.header},
+        {QStringLiteral("explanatory lines and links"), c.hint, c.window},
+        {QStringLiteral("tool tips"), c.text, c.toolTipBase},
+        {QStringLiteral("disabled text on the window"), c.disabledText, c.window},
+        {QStringLiteral("disabled text in fields"), c.disabledText, c.base},
+        {QStringLiteral("disabled text on buttons"), c.disabledText, c.button},
+        {QStringLiteral("disabled bar buttons"), c.barDisabledText, c.bar},
+        {QStringLiteral("disabled bar buttons (face)"), c.barDisabledText, c.barButton},
+    };
+}
+
+QPalette stylePalette(const StyleColours& c) {
+    QPalette p;
+    p.setColor(QPalette::Window, c.window);
+    p.setColor(QPalette::WindowText, c.text);
+    p.setColor(QPalette::Base, c.base);
+    p.setColor(QPalette::AlternateBase, c.alternate);
+    p.setColor(QPalette::Text, c.text);
+    p.setColor(QPalette::Button, c.button);
+    p.setColor(QPalette::ButtonText, c.text);
+    p.setColor(QPalette::BrightText, c.dark ? QColor("#ffffff") : QColor("#b00020"));
+    p.setColor(QPalette::Highlight, c.accent);
+    p.setColor(QPalette::HighlightedText, c.accentText);
+    p.setColor(QPalette::ToolTipBase, c.toolTipBase);
+    p.setColor(QPalette::ToolTipText, c.text);
+    p.setColor(QPalette::PlaceholderText, c.disabledText);
+    p.setColor(QPalette::Link, c.hint);
+    p.setColor(QPalette::LinkVisited, c.hint);
+    p.setColor(QPalette::Light, c.button.lighter(125));
+    p.setColor(QPalette::Midlight, c.button.lighter(110));
+    p.setColor(QPalette::Mid, c.border);
+    p.setColor(QPalette::Dark, c.button.darker(150));
+    p.setColor(QPalette::Shadow, c.dark ? QColor("#000000") : c.button.darker(250));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, c.disabledText);
+    p.setColor(QPalette::Disabled, QPalette::Base, c.window);
+    p.setColor(QPalette::Disabled, QPalette::Highlight, c.border);
+    p.setColor(QPalette::Disabled, QPalette::HighlightedText, c.text);
+    return p;
+}
+
 bool applyStyleByName(const QString& name) {
-    const Theme* theme = findTheme(name);
+    const std::optional<StyleColours> colours = styleColours(name);
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!theme || !app)
+    if (!colours || !app)
         return false;
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
-    QApplication::setPalette(paletteOf(*theme));
-    app->setStyleSheet(styleSheetOf(*theme));
-    activeName = QString::fromLatin1(theme->name);
+    installIconTheme();
+    loadProgramResources(); // pictures the style sheet names
+    if (!installedStyle) {
+        installedStyle = new VelmoraStyle;
+        QApplication::setStyle(installedStyle);
+    }
+    QApplication::setPalette(stylePalette(*colours));
+    app->setStyleSheet(styleSheetOf(*colours));
+    activeName = colours->name;
     return true;
 }
 

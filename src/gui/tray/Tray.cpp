@@ -1,5 +1,7 @@
 #include "gui/tray/Tray.h"
 
+#include "gui/app/ProgramIcon.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFont>
@@ -34,7 +36,8 @@ Tray::Tray(QObject* parent)
         PopupMenuTray->addAction(QStringLiteral("Снимок экрана (Ctrl+Shift+PrtScreen)"));
     MenuItemScreenCapture->setObjectName(QStringLiteral("MenuItemScreenCapture"));
     PopupMenuTray->addSeparator();
-    MenuItemExit = PopupMenuTray->addAction(QStringLiteral("Выход"));
+    MenuItemExit = PopupMenuTray->addAction(QIcon::fromTheme(QStringLiteral("application-exit")),
+                                            QStringLiteral("Выход"));
     MenuItemExit->setObjectName(QStringLiteral("MenuItemExit"));
     // The default item is shown bold.
     QFont bold = MenuItemExit->font();
@@ -42,10 +45,7 @@ Tray::Tray(QObject* parent)
     MenuItemExit->setFont(bold);
     PopupMenuTray->setDefaultAction(MenuItemExit);
 
-    QIcon icon = QApplication::windowIcon();
-    if (icon.isNull())
-        icon = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
-    TrayIcon1->setIcon(icon);
+    TrayIcon1->setIcon(programIcon());
     TrayIcon1->setToolTip(QApplication::applicationDisplayName());
     TrayIcon1->setContextMenu(PopupMenuTray);
 
