@@ -29,6 +29,10 @@ QThreadPool& walkingThreads() {
 // What the workers of one GetFolderSizes call share. The folders are handed out one at a time,
 // so a worker that met small folders takes the next one while another walks a big one.
 struct Job {
+    Job(const QStringList& folders, const FolderSizeReceiver& onMeasured)
+        : folders(folders)
+        , onMeasured(onMeasured) {}
+
     const QStringList& folders;
     const FolderSizeReceiver& onMeasured;
     std::atomic<qsizetype> next{0};
@@ -61,7 +65,7 @@ void GetFolderSizes(const QStringList& folders, const FolderSizeReceiver& onMeas
     QThreadPool& pool = walkingThreads();
     const int workers =
         static_cast<int>(std::min<qsizetype>(folders.size(), std::max(1, pool.maxThreadCount())));
-    Job job{folders, onMeasured};
+    Job job(folders, onMeasured);
     for (int i = 0; i < workers; ++i)
         pool.start([&job] { job.work(); });
     job.finished.acquire(workers);
