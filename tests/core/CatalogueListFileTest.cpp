@@ -89,16 +89,59 @@ TEST(CatalogueListFile, GarbageAndInvalidUtf8GiveNoCrash) {
     EXPECT_EQ(t.back().id, QString::fromUtf8("\xc3\x28"));
 }
 
+// Trimming drops every character of code 32 or less (NUL and control characters too) and
+// nothing else, whatever Unicode calls white space.
+TEST(CatalogueListFile, TrimmingFollowsTheBlankRule) {
+    const QByteArray nul(4, '\0');
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* name;
+        const char* id;
+        const char* folder;
+        const char* version;
+    } cases[] = {
+        // A crash left NUL bytes after the last infobase; its Folder must still be "/".
+        {"NUL padding after the last line", "[B]\nID=b\nFolder=/" + nul, "B", "b", "/", ""},
+        {"NUL padding after the last line end", "[B]\nID=b\nFolder=/\n" + nul, "B", "b", "/", ""},
+        {"NUL padding after the ID", "[B]\nFolder=/\nID=b" + nul, "B", "b", "/", ""},
+        {"control character after \"]\"", "[Касса]\x01\nID=k\nFolder=/\n", "Касса", "k", "/", ""},
+        {"tab and escape around values", "[C]\t\nID=c\x1b\t\nFolder=/\x7f\nVersion=\x02\n", "C",
+         "c", "/\x7f", ""},
+        {"no-break space is no blank", "[D]\xc2\xa0\nID=d\nFolder=/\xc2\xa0\n", "D]", "d",
+         "/\xc2\xa0", ""},
+        {"value keeps blanks after \"=\"", "[E]\nID=\x01z\nVersion= 8.3\x03\n", "E", "\x01z", "",
+         " 8.3"},
+    };
+    for (const Case& c : cases) {
+        const StagingTable t = parse(c.bytes);
+        ASSERT_EQ(t.size(), 1u) << c.what;
+        EXPECT_EQ(t[0].name(), QString::fromUtf8(c.name)) << c.what;
+        EXPECT_EQ(t[0].id, QString::fromUtf8(c.id)) << c.what;
+        EXPECT_EQ(t[0].folder, QString::fromUtf8(c.folder)) << c.what;
+        EXPECT_EQ(t[0].version, QString::fromUtf8(c.version)) << c.what;
+    }
+}
+
 TEST(CatalogueListFile, GenerationTest) {
     struct Case {
         const char* version;
         const char* generation;
         bool belongs;
-    } cases[] = {{"", "8.3", true},           {"  ", "8.2", true},  {"8.3.4.389", "8.3", true},
-                 {"8.3.4.389", "8.2", false}, {"8.2", "8.2", true}, {"8.2", "8.3", false},
-                 {"8.1", "8.3", false},       {"8.1", "8.1", true}, {"8", "8.3", false}};
+    } cases[] = {{"", "8.3", true},
+                 {"  ", "8.2", true},
+                 {"8.3.4.389", "8.3", true},
+                 {"8.3.4.389", "8.2", false},
+                 {"8.2", "8.2", true},
+                 {"8.2", "8.3", false},
+                 {"8.1", "8.3", false},
+                 {"8.1", "8.1", true},
+                 {"8", "8.3", false},
+                 // blank by the program's rule: control characters count, wide spaces do not
+                 {"\t\x01\x1f", "8.2", true},
+                 {"\xc2\xa0", "8.3", false}};
     for (const Case& c : cases)
-        EXPECT_EQ(BelongsToGeneration(c.version, c.generation), c.belongs)
+        EXPECT_EQ(BelongsToGeneration(QString::fromUtf8(c.version), c.generation), c.belongs)
             << c.version << " / " << c.generation;
 }
 

@@ -243,3 +243,64 @@ TEST(CatalogueTreeFill, RepeatedGroupsCannotExplode) {
     const FillResult r = f.fill(83, list);
     EXPECT_FALSE(r.error.isEmpty());
 }
+
+// A group with an empty name ("[]", or a lone "[" left by damage) has the path "": its members
+// are looked for under "/" like any level-1 group, and the path of a group inside it is
+// "" + "/" + name, never the top level again. Before, the copies of the empty group were
+// filled from the top level down to the depth limit, and a few of them hit the node limit.
+TEST(CatalogueTreeFill, GroupsWithAnEmptyNameFollowThePathRule) {
+    struct Case {
+        const char* what;
+        QByteArray emptyGroups;
+    } cases[] = {
+        {"\"[]\" headers", section("", "", "e1", "/") + section("", "", "e2", "/") +
+                               section("", "", "e3", "/") + section("", "", "e4", "/")},
+        {"lone \"[\" headers", "[\r\nConnect=\r\nID=e1\r\nFolder=/\r\n"
+                               "[\r\nConnect=\r\nID=e2\r\nFolder=/\r\n"
+                               "[ \r\nConnect=\r\nID=e3\r\nFolder=/\r\n"
+                               "[\x01\r\nConnect=\r\nID=e4\r\nFolder=/\r\n"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        QByteArray list = c.emptyGroups;
+        for (int i = 0; i < 10; ++i)
+            list +=
+                section("Base" + QString::number(i), "Srvr=\"s\";", "b" + QString::number(i), "/");
+        list += section("Внутри", "Srvr=\"s\";", kGuidA, "//");
+        const FillResult r = f.fill(83, list);
+        ASSERT_TRUE(r.error.isEmpty()) << c.what << ": " << r.error.toStdString();
+        const TreeNode& listRoot = *r.tree.topLevel()[1];
+        // The ten infobases and the four empty-named groups at the top level.
+        ASSERT_EQ(listRoot.children.size(), 14u) << c.what;
+        EXPECT_EQ(r.count, 10 + 4 * (10 + 4)) << c.what;
+        for (const auto& group : listRoot.children) {
+            if (!group->caption.isEmpty())
+                continue;
+            // Each holds what "/" holds (the path rule); the groups "" inside it have the path
+            // "/" and so hold only the member written with the Folder "//".
+            QStringList inside = captions(*group);
+            ASSERT_EQ(inside.size(), 14) << c.what;
+            EXPECT_EQ(inside.count(""), 4) << c.what;
+            for (const auto& child : group->children) {
+                if (!child->caption.isEmpty())
+                    continue;
+                EXPECT_EQ(captions(*child), QStringList{"Внутри"}) << c.what;
+            }
+        }
+    }
+}
+
+TEST(CatalogueTreeFill, AnEmptyNamedGroupHoldsNoCopyOfItself) {
+    Fixture f;
+    const FillResult r = f.fill(83, "[]\r\nConnect=\r\nID=e\r\nFolder=/\r\n" +
+                                        section("Склад", "Srvr=\"s\";", kGuidA, "/") +
+                                        section("Отдел", "", "g", "/") +
+                                        section("Касса", "Srvr=\"s\";", kGuidB, "/Отдел"));
+    ASSERT_TRUE(r.error.isEmpty());
+    const TreeNode& listRoot = *r.tree.topLevel()[1];
+    ASSERT_EQ(captions(listRoot), (QStringList{"", "Отдел", "Склад"}));
+    // Its copy of itself (path "/") and of "Отдел" (path "/Отдел", members under "//Отдел")
+    // find no members and are removed as empty groups.
+    EXPECT_EQ(captions(*listRoot.children[0]), QStringList{"Склад"});
+    EXPECT_EQ(captions(*listRoot.children[1]), QStringList{"Касса"});
+}

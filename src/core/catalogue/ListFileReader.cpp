@@ -1,5 +1,6 @@
 #include "ListFileReader.h"
 
+#include "core/settings/Blank.h"
 #include "core/text/TextDecoding.h"
 
 #include <QFile>
@@ -8,8 +9,8 @@
 namespace velmora::catalogue {
 
 QString ListEntry::name() const {
-    const QString trimmed = header.trimmed();
-    return trimmed.size() >= 2 ? trimmed.mid(1, trimmed.size() - 2) : QString();
+    const QStringView trimmed = settings::TrimBlanks(header);
+    return trimmed.size() >= 2 ? trimmed.sliced(1, trimmed.size() - 2).toString() : QString();
 }
 
 namespace {
@@ -23,7 +24,7 @@ struct Slots {
 
 // Everything after the first "=" of the trimmed line, or the whole trimmed line.
 QString slotValue(QStringView line) {
-    const QStringView trimmed = line.trimmed();
+    const QStringView trimmed = settings::TrimBlanks(line);
     const qsizetype eq = trimmed.indexOf(QLatin1Char('='));
     return (eq < 0 ? trimmed : trimmed.sliced(eq + 1)).toString();
 }
@@ -121,7 +122,7 @@ ListReadResult ReadListFile(const QString& fileName) {
 }
 
 bool BelongsToGeneration(const QString& version, const QString& generationText) {
-    return version.trimmed().isEmpty() || QStringView(version).left(3) == generationText;
+    return settings::IsBlank(version) || QStringView(version).left(3) == generationText;
 }
 
 } // namespace velmora::catalogue

@@ -9,6 +9,7 @@
 #include "core/catalogue/InfobaseSettingsIndex.h"
 #include "core/catalogue/LastRunDate.h"
 #include "core/catalogue/ListFileReader.h"
+#include "core/settings/Blank.h"
 #include "core/settings/SettingsLocation.h"
 
 #include <QCollator>
@@ -103,28 +104,32 @@ TreeNode* Filler::addEntry(TreeNode* parent, const ListEntry& row) {
 }
 
 void Filler::fillGroups(TreeNode* listRoot) {
-    // Groups of one level with their paths ("A", "A/B", ...), in tree order.
+    // Groups of one level with their paths, in tree order. A path is the captions from the
+    // level-1 group down, joined by "/" ("A", "A/B", ...), and a group's members are the rows
+    // whose Folder is "/" + path. An empty caption is joined like any other: a group "" inside
+    // "" has the path "/", so its members are looked for under "//" and not under the top
+    // level again; only a level-1 group "" shares its Folder with the top level.
     std::vector<std::pair<TreeNode*, QString>> level;
     auto addMembers = [&](TreeNode* parent, const QString& folder,
                           std::vector<std::pair<TreeNode*, QString>>* groups,
-                          const QString& parentPath) {
+                          const QString* parentPath) {
         const auto it = rowsByFolder_.constFind(folder);
         if (it == rowsByFolder_.constEnd())
             return;
         for (int index : *it) {
             TreeNode* node = addEntry(parent, table_[index]);
             if (groups && node->picture == PictureGroup)
-                groups->emplace_back(node, parentPath.isEmpty()
-                                               ? node->caption
-                                               : parentPath + QLatin1Char('/') + node->caption);
+                groups->emplace_back(node, parentPath
+                                               ? *parentPath + QLatin1Char('/') + node->caption
+                                               : node->caption);
         }
     };
-    addMembers(listRoot, QStringLiteral("/"), &level, QString());
+    addMembers(listRoot, QStringLiteral("/"), &level, nullptr);
     for (int depth = 1; depth <= kMaxGroupLevel && !level.empty(); ++depth) {
         std::vector<std::pair<TreeNode*, QString>> next;
         for (const auto& [node, path] : level)
             addMembers(node, QLatin1Char('/') + path, depth < kMaxGroupLevel ? &next : nullptr,
-                       path);
+                       &path);
         level = std::move(next);
     }
 }
@@ -145,7 +150,7 @@ void Filler::markInfobase(TreeNode& node) {
         node.picture = cache::FolderExists(GetInfobaseFolder(rec.CONNECT)) ? PictureInfobase
                                                                            : PictureFolderMissing;
     const QString version = settings_.version(rec.DBID);
-    if (!version.trimmed().isEmpty())
+    if (!settings::IsBlank(version))
         node.caption += QStringLiteral(" [") + version + QLatin1Char(']');
 }
 
@@ -283,20 +288,29 @@ FillResult FillGeneration(int generation, bool measureCacheSizes) {
     return TreeFill(options);
 }
 
-bool MeasureCacheSize(const CacheSizeRequest& request, qint64& size) {
-    size = 0;
-    return cache::GetFolderSize(request.folder, size);
+void MeasureCacheSizes(const std::vector<CacheSizeRequest>& requests,
+                       const cache::FolderSizeReceiver& onMeasured) {
+    QStringList folders;
+    folders.reserve(static_cast<qsizetype>(requests.size()));
+    for (const CacheSizeRequest& request : requests)
+        folders << request.folder;
+    cache::GetFolderSizes(folders, onMeasured);
 }
 
 void MeasurePendingSizes(FillResult& result) {
-    for (const CacheSizeRequest& request : result.pendingSizes) {
-        qint64 size = 0;
-        if (!MeasureCacheSize(request, size))
+    std::vector<char> incomplete(result.pendingSizes.size(), 0);
+    MeasureCacheSizes(result.pendingSizes, [&](qsizetype index, const cache::FolderSize& size) {
+        const CacheSizeRequest& request = result.pendingSizes[index];
+        request.node->record->CASHESIZE = size.bytes;
+        incomplete[index] = !size.complete;
+        return true;
+    });
+    // Warnings in tree order, whichever walk ended first.
+    for (std::size_t i = 0; i < incomplete.size(); ++i)
+        if (incomplete[i])
             result.warnings << QStringLiteral("Каталог кэша %1 прочитан не полностью: "
                                               "размер неполный.")
-                                   .arg(request.folder);
-        request.node->record->CASHESIZE = size;
-    }
+                                   .arg(result.pendingSizes[i].folder);
     result.pendingSizes.clear();
 }
 

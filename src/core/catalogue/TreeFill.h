@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/cache/FolderSizes.h"
 #include "core/catalogue/CatalogueSettings.h"
 #include "core/catalogue/DataTree.h"
 
@@ -54,8 +55,11 @@ FillOptions MakeFillOptions(int generation, const CatalogueSettings& settings);
 // Fills a generation's tree the way the window does, reading the program settings.
 FillResult FillGeneration(int generation, bool measureCacheSizes = true);
 
-// Measures one pending cache folder; false when part of it could not be read.
-bool MeasureCacheSize(const CacheSizeRequest& request, qint64& size);
+// Measures cache folders on the size-walking threads (cache::GetFolderSizes): onMeasured gets
+// the index of each request with its size as soon as it is known, one call at a time, from a
+// walking thread; returning false skips the rest. Returns when all walks have ended.
+void MeasureCacheSizes(const std::vector<CacheSizeRequest>& requests,
+                       const cache::FolderSizeReceiver& onMeasured);
 // Measures every pending cache folder and stores the sizes in the records.
 void MeasurePendingSizes(FillResult& result);
 

@@ -326,21 +326,24 @@ void InfobaseTreePage::startSizeMeasuring(std::vector<catalogue::CacheSizeReques
     channel_->page = this;
     const quint64 serial = ++serial_;
     std::shared_ptr<SizeChannel> channel = channel_;
+    // This task only waits: the walks run on the shared size-walking threads, so the trees of
+    // all generations together never walk on more threads than there are cores.
     QThreadPool::globalInstance()->start([channel, serial, requests = std::move(requests)] {
-        for (const auto& request : requests) {
-            if (channel->cancelled)
-                return;
-            qint64 size = 0;
-            catalogue::MeasureCacheSize(request, size);
-            std::lock_guard lock(channel->mutex);
-            if (!channel->page)
-                return;
-            InfobaseTreePage* page = channel->page;
-            TreeNode* node = request.node;
-            QMetaObject::invokeMethod(
-                page, [page, serial, node, size] { page->applyCacheSize(serial, node, size); },
-                Qt::QueuedConnection);
-        }
+        catalogue::MeasureCacheSizes(
+            requests, [&](qsizetype index, const cache::FolderSize& measured) {
+                if (channel->cancelled)
+                    return false;
+                std::lock_guard lock(channel->mutex);
+                if (!channel->page)
+                    return false;
+                InfobaseTreePage* page = channel->page;
+                TreeNode* node = requests[static_cast<std::size_t>(index)].node;
+                const qint64 size = measured.bytes;
+                QMetaObject::invokeMethod(
+                    page, [page, serial, node, size] { page->applyCacheSize(serial, node, size); },
+                    Qt::QueuedConnection);
+                return true;
+            });
     });
 }
 

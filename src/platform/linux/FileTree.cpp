@@ -11,6 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
+#include <vector>
+
 namespace velmora::platform {
 
 namespace {
@@ -23,44 +26,71 @@ bool isDotEntry(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// Walks the open folder dirFd (taken over and closed here).
-void walk(int dirFd, int depth, FolderTreeSize& total) {
-    DIR* dir = fdopendir(dirFd);
-    if (!dir) {
-        ::close(dirFd);
-        total.complete = false;
-        return;
+// Reads directory entries straight from the kernel: what opendir/readdir would add per folder
+// (a status check and a flags query of the descriptor, a buffer allocation) costs as much as
+// the walk of a small cache folder itself.
+struct DirentBuffers {
+    static constexpr std::size_t kSize = 32 * 1024;
+    // One buffer per depth, reused by every folder at that depth; a folder stays open (and its
+    // buffer in use) while its subfolders are walked.
+    std::vector<std::unique_ptr<char[]>> byDepth;
+
+    char* at(int depth) {
+        if (static_cast<std::size_t>(depth) >= byDepth.size())
+            byDepth.resize(static_cast<std::size_t>(depth) + 1);
+        auto& buffer = byDepth[static_cast<std::size_t>(depth)];
+        if (!buffer)
+            buffer = std::make_unique_for_overwrite<char[]>(kSize);
+        return buffer.get();
     }
-    while (dirent* entry = readdir(dir)) {
-        if (isDotEntry(entry->d_name))
-            continue;
-        unsigned char type = entry->d_type;
-        struct stat st;
-        if (type != DT_DIR) {
-            if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    // Keeps the buffers of the usual depths for the next walk on this thread.
+    void release() {
+        if (byDepth.size() > kKept)
+            byDepth.resize(kKept);
+    }
+    static constexpr std::size_t kKept = 8;
+};
+
+// Walks the open folder dirFd (taken over and closed here). A failed read of the entries ends
+// the folder's list, as the end of the entries does.
+void walk(int dirFd, int depth, FolderTreeSize& total, DirentBuffers& buffers) {
+    char* const buffer = buffers.at(depth);
+    for (;;) {
+        const ssize_t got = getdents64(dirFd, buffer, DirentBuffers::kSize);
+        if (got <= 0)
+            break;
+        for (ssize_t offset = 0; offset < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + offset);
+            offset += entry->d_reclen;
+            const char* name = entry->d_name;
+            if (isDotEntry(name))
+                continue;
+            if (entry->d_type != DT_DIR) {
+                struct stat st;
+                if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                    total.complete = false;
+                    continue;
+                }
+                if (S_ISREG(st.st_mode)) {
+                    total.bytes += st.st_size;
+                    continue;
+                }
+                if (!S_ISDIR(st.st_mode))
+                    continue; // links, devices, sockets: no file content of their own
+            }
+            if (depth >= kMaxDepth) {
                 total.complete = false;
                 continue;
             }
-            if (S_ISREG(st.st_mode)) {
-                total.bytes += st.st_size;
+            const int child = openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (child < 0) {
+                total.complete = false;
                 continue;
             }
-            if (!S_ISDIR(st.st_mode))
-                continue; // links, devices, sockets: no file content of their own
+            walk(child, depth + 1, total, buffers);
         }
-        if (depth >= kMaxDepth) {
-            total.complete = false;
-            continue;
-        }
-        const int child =
-            openat(dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (child < 0) {
-            total.complete = false;
-            continue;
-        }
-        walk(child, depth + 1, total);
     }
-    closedir(dir);
+    ::close(dirFd);
 }
 
 } // namespace
@@ -81,7 +111,11 @@ FolderTreeSize measureFolderTree(const QString& folder) {
         return total;
     }
     total.exists = true;
-    walk(fd, 0, total);
+    // Every folder of a cache walk needs a buffer; a thread measuring thousands of caches keeps
+    // its few instead of allocating them anew for each.
+    thread_local DirentBuffers buffers;
+    walk(fd, 0, total, buffers);
+    buffers.release();
     return total;
 }
 

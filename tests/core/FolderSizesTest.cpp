@@ -1,0 +1,145 @@
+#include "core/cache/FolderSizes.h"
+#include "core/cache/Sizes.h"
+#include "support/Sandbox.h"
+#include "support/UnprivilegedUser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+using namespace velmora::cache;
+using velmora::test::Sandbox;
+using velmora::test::UnprivilegedUser;
+
+namespace {
+
+struct Expected {
+    const char* folder;
+    qint64 bytes;
+    bool complete;
+};
+
+// Cache folders with what the size walk must make of them: files at every depth, links that are
+// never followed, a named pipe, an unreadable subfolder, nesting beyond the depth limit, the
+// folder reached through a link, a missing one and an unreadable one.
+const Expected kFolders[] = {
+    {"nested", 123, true},       {"locked", 10, false}, {"deep", 5, false},
+    {"through-link", 123, true}, {"missing", 0, true},  {"shut", 0, false},
+};
+
+// The fixture's folders, readable again when the test ends so that the sandbox can go.
+struct Fixture {
+    Sandbox box;
+    QStringList folders;
+    Fixture();
+    ~Fixture() {
+        for (const char* shut : {"c/locked/shut", "c/shut"})
+            QFile::setPermissions(box.path(shut),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+};
+
+Fixture::Fixture() {
+    box.writeFile("c/nested/a.bin", QByteArray(100, 'x'));
+    box.writeFile("c/nested/sub/b.bin", QByteArray(20, 'x'));
+    box.writeFile("c/nested/sub/deeper/c.bin", QByteArray(3, 'x'));
+    box.makeDir("c/nested/sub/empty");
+    box.writeFile("outside/big.bin", QByteArray(5000, 'x'));
+    QFile::link(box.path("c/nested/a.bin"), box.path("c/nested/link.bin"));
+    QFile::link(box.path("outside"), box.path("c/nested/sub/link-dir"));
+    QFile::link(box.path("c/nested/gone"), box.path("c/nested/dangling"));
+    mkfifo(QFile::encodeName(box.path("c/nested/pipe")).constData(), 0644);
+
+    box.writeFile("c/locked/x.bin", QByteArray(10, 'x'));
+    box.writeFile("c/locked/shut/y.bin", QByteArray(1000, 'x'));
+
+    box.writeFile("c/deep/top.bin", QByteArray(5, 'x'));
+    QString deep = box.path("c/deep");
+    for (int i = 0; i < 260; ++i)
+        deep += "/d";
+    box.writeFile(deep.mid(box.root().size() + 1) + "/bottom.bin", QByteArray(7, 'x'));
+
+    QFile::link(box.path("c/nested"), box.path("c/through-link"));
+    box.writeFile("c/shut/z.bin", QByteArray(9, 'x'));
+
+    UnprivilegedUser::open(box.root(), box.path("c"));
+    QFile::setPermissions(box.path("c/locked/shut"), {});
+    QFile::setPermissions(box.path("c/shut"), {});
+
+    for (const Expected& e : kFolders)
+        folders << box.path(QStringLiteral("c/") + e.folder);
+}
+
+std::vector<FolderSize> measureAll(const QStringList& folders) {
+    std::vector<FolderSize> sizes(folders.size());
+    std::vector<int> calls(folders.size(), 0);
+    GetFolderSizes(folders, [&](qsizetype index, const FolderSize& size) {
+        sizes[index] = size;
+        ++calls[index];
+        return true;
+    });
+    for (int c : calls)
+        EXPECT_EQ(c, 1);
+    return sizes;
+}
+
+} // namespace
+
+// The walk on several threads counts exactly what the walk of one folder at a time counts.
+TEST(FolderSizes, SameBytesAndMarksAsOneFolderAtATime) {
+    const Fixture f;
+    const QStringList& folders = f.folders;
+    const UnprivilegedUser nobody;
+    const std::vector<FolderSize> parallel = measureAll(folders);
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        const Expected& e = kFolders[i];
+        qint64 alone = 0;
+        const bool aloneComplete = GetFolderSize(folders[i], alone);
+        EXPECT_EQ(alone, e.bytes) << e.folder;
+        EXPECT_EQ(aloneComplete, e.complete) << e.folder;
+        EXPECT_EQ(parallel[i].bytes, e.bytes) << e.folder;
+        EXPECT_EQ(parallel[i].complete, e.complete) << e.folder;
+    }
+}
+
+TEST(FolderSizes, CallersOnSeveralThreadsEachGetTheirOwnSizes) {
+    const Fixture f;
+    const QStringList& folders = f.folders;
+    const UnprivilegedUser nobody;
+    std::vector<std::vector<FolderSize>> results(3);
+    std::vector<std::thread> callers;
+    for (auto& result : results)
+        callers.emplace_back([&folders, &result] { result = measureAll(folders); });
+    for (auto& caller : callers)
+        caller.join();
+    for (const auto& result : results)
+        for (qsizetype i = 0; i < folders.size(); ++i) {
+            EXPECT_EQ(result[i].bytes, kFolders[i].bytes) << kFolders[i].folder;
+            EXPECT_EQ(result[i].complete, kFolders[i].complete) << kFolders[i].folder;
+        }
+}
+
+TEST(FolderSizes, ReceiverStopsTheRestAndNothingIsAskedForNothing) {
+    Sandbox box;
+    QStringList folders;
+    for (int i = 0; i < 50; ++i)
+        folders << QFileInfo(
+                       box.writeFile("c/" + QString::number(i) + "/f.bin", QByteArray(i, 'x')))
+                       .path();
+    int calls = 0;
+    GetFolderSizes(folders, [&](qsizetype, const FolderSize&) {
+        ++calls;
+        return false;
+    });
+    EXPECT_EQ(calls, 1);
+
+    GetFolderSizes({}, [&](qsizetype, const FolderSize&) {
+        ADD_FAILURE() << "no folders, no calls";
+        return true;
+    });
+}
