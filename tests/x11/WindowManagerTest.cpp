@@ -1,0 +1,147 @@
+// The main window under a real window manager (openbox) with a system tray (trayer): the size
+// it saves is the size it comes back with, the tray icon is there from the start and its menu
+// opens with the right mouse button, and a maximised window stays maximised.
+#include "X11Session.h"
+#include "core/ini/IniFile.h"
+#include "gui/mainwindow/TFormMain.h"
+#include "gui/tray/Tray.h"
+#include "support/Sandbox.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <gtest/gtest.h>
+
+using velmora::gui::TFormMain;
+using velmora::test::Sandbox;
+using velmora::test::X11Session;
+
+namespace {
+
+void writeDefaultIni(const Sandbox& box, const QByteArray& text) {
+    box.writeFile("~/.config/1CVelmora/default.ini",
+                  QByteArray("\xEF\xBB\xBF") + QByteArray(text).replace("\n", "\r\n"));
+}
+
+// The icon's own window, embedded in the tray; nullptr while there is none.
+QWidget* trayIconWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qstrcmp(w->metaObject()->className(), "QSystemTrayIconSys") == 0 && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+void settle(int ms) {
+    X11Session::waitFor([] { return false; }, ms);
+}
+
+bool framed(const QWidget& w) {
+    return w.frameGeometry().size() != w.geometry().size();
+}
+
+} // namespace
+
+TEST(WindowManager, TheSavedPlacementIsThePlacementRestored) {
+    Sandbox box;
+    X11Session session;
+    if (!session.startTray())
+        GTEST_SKIP() << "trayer or openbox is not available";
+    writeDefaultIni(box, "[Default]\nWinPos=1\nBackupPath=/b\n[HotKeys]\nUseHotKeys=0\n"
+                         "[MainWin]\nWidth=800\nHeight=700\nTop=120\nLeft=150\n");
+    const QString ini = box.settingsFolder() + "default.ini";
+    for (int start = 1; start <= 3; ++start) {
+        {
+            TFormMain form;
+            form.show();
+            ASSERT_TRUE(X11Session::waitFor([&] { return form.isVisible() && framed(form); }))
+                << "openbox frames the window";
+            // The size is corrected once the frame is known; give it that moment.
+            X11Session::waitFor([&] { return form.frameGeometry().size() == QSize(800, 700); },
+                                3000);
+            settle(300);
+            EXPECT_EQ(form.frameGeometry().size(), QSize(800, 700)) << "start " << start;
+            EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(150, 120)) << "start " << start;
+        }
+        velmora::ini::IniFile saved(ini);
+        EXPECT_EQ(saved.readInteger("MainWin", "Width"), 800) << "start " << start;
+        EXPECT_EQ(saved.readInteger("MainWin", "Height"), 700) << "start " << start;
+        EXPECT_EQ(saved.readInteger("MainWin", "Top"), 120) << "start " << start;
+        EXPECT_EQ(saved.readInteger("MainWin", "Left"), 150) << "start " << start;
+    }
+}
+
+TEST(WindowManager, TheTrayIconIsThereFromTheStartWithoutANotice) {
+    Sandbox box;
+    X11Session session;
+    if (!session.startTray())
+        GTEST_SKIP() << "trayer or openbox is not available";
+    // Hot keys off and a backup folder set: no start-up notice would show the icon.
+    writeDefaultIni(box, "[Default]\nBackupPath=/b\n[HotKeys]\nUseHotKeys=0\n");
+    TFormMain form;
+    EXPECT_TRUE(X11Session::waitFor([] { return trayIconWindow() != nullptr; }))
+        << "docked before the window is even shown";
+    form.show();
+    ASSERT_TRUE(X11Session::waitFor([&] { return form.isVisible() && framed(form); }));
+    form.resize(720, 640); // the first resize after start
+    settle(500);
+    form.Timer1Timer();
+    EXPECT_EQ(form.tray()->balloonsShown(), 0);
+    EXPECT_TRUE(form.tray()->isVisible());
+    EXPECT_NE(trayIconWindow(), nullptr);
+}
+
+TEST(WindowManager, TheTrayMenuOpensWithTheRightButton) {
+    Sandbox box;
+    X11Session session;
+    if (!session.startTray())
+        GTEST_SKIP() << "trayer or openbox is not available";
+    writeDefaultIni(box, "[Default]\nBackupPath=/b\n[HotKeys]\nUseHotKeys=0\n");
+    TFormMain form;
+    form.show();
+    QWidget* icon = nullptr;
+    ASSERT_TRUE(X11Session::waitFor([&] { return (icon = trayIconWindow()) != nullptr; }));
+    settle(300);
+    QMenu* menu = form.tray()->PopupMenuTray;
+    ASSERT_FALSE(menu->isVisible());
+    ASSERT_TRUE(X11Session::xdotool(
+        {"mousemove", "--window", QString::number(icon->winId()), "11", "11", "click", "3"}));
+    ASSERT_TRUE(X11Session::waitFor([&] { return menu->isVisible(); }))
+        << "the menu opens on the right click";
+    // It is the icon's menu with its commands.
+    EXPECT_EQ(menu->actions().last()->text(), "Выход");
+    menu->hide();
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST(WindowManager, AMaximisedWindowStaysMaximised) {
+    Sandbox box;
+    X11Session session;
+    if (!session.startTray())
+        GTEST_SKIP() << "trayer or openbox is not available";
+    writeDefaultIni(box, "[Default]\nBackupPath=/b\nOnMinimaze=1\n[HotKeys]\nUseHotKeys=0\n");
+    TFormMain form;
+    form.show();
+    ASSERT_TRUE(X11Session::waitFor([&] { return form.isVisible() && framed(form); }));
+    // The window manager maximises it although the title bar has no maximise button.
+    form.showMaximized();
+    ASSERT_TRUE(X11Session::waitFor([&] { return form.isMaximized(); }));
+    settle(300);
+    const QSize maximised = form.size();
+
+    // Activation, the tray's double-click, its menu item, another tab.
+    form.ApplicationEvents1Activate();
+    form.TrayIcon1DblClick();
+    form.MenuItemMaxClick();
+    form.PageControl1()->setCurrentIndex(TFormMain::Tab81);
+    settle(700);
+    EXPECT_TRUE(form.isMaximized());
+    EXPECT_EQ(form.size(), maximised);
+
+    // Minimised into the tray and brought back: maximised again.
+    form.showMinimized();
+    ASSERT_TRUE(X11Session::waitFor([&] { return form.isHidden(); })) << "hidden in the tray";
+    form.TrayIcon1DblClick();
+    ASSERT_TRUE(X11Session::waitFor([&] { return form.isVisible() && !form.isMinimized(); }));
+    settle(500);
+    EXPECT_TRUE(form.isMaximized());
+}
