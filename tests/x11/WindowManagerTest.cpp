@@ -42,31 +42,40 @@ bool framed(const QWidget& w) {
 } // namespace
 
 TEST(WindowManager, TheSavedPlacementIsThePlacementRestored) {
-    Sandbox box;
     X11Session session;
     if (!session.startTray())
         GTEST_SKIP() << "trayer or openbox is not available";
-    writeDefaultIni(box, "[Default]\nWinPos=1\nBackupPath=/b\n[HotKeys]\nUseHotKeys=0\n"
-                         "[MainWin]\nWidth=800\nHeight=700\nTop=120\nLeft=150\n");
-    const QString ini = box.settingsFolder() + "default.ini";
-    for (int start = 1; start <= 3; ++start) {
-        {
-            TFormMain form;
-            form.show();
-            ASSERT_TRUE(X11Session::waitFor([&] { return form.isVisible() && framed(form); }))
-                << "openbox frames the window";
-            // The size is corrected once the frame is known; give it that moment.
-            X11Session::waitFor([&] { return form.frameGeometry().size() == QSize(800, 700); },
-                                3000);
-            settle(300);
-            EXPECT_EQ(form.frameGeometry().size(), QSize(800, 700)) << "start " << start;
-            EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(150, 120)) << "start " << start;
+    // The second place is far enough from the bottom of the 1024 pixels high screen not to
+    // snap to it, but only when the frame is counted in the height from the start.
+    const QPoint places[] = {{150, 60}, {150, 280}};
+    for (const QPoint& place : places) {
+        Sandbox box;
+        writeDefaultIni(box, QByteArray("[Default]\nWinPos=1\nBackupPath=/b\n[HotKeys]\n"
+                                        "UseHotKeys=0\n[MainWin]\nWidth=800\nHeight=700\nTop=") +
+                                 QByteArray::number(place.y()) +
+                                 "\nLeft=" + QByteArray::number(place.x()) + "\n");
+        const QString ini = box.settingsFolder() + "default.ini";
+        for (int start = 1; start <= 2; ++start) {
+            const std::string at = "start " + std::to_string(start) + " at " +
+                                   std::to_string(place.x()) + "," + std::to_string(place.y());
+            {
+                TFormMain form;
+                form.show();
+                ASSERT_TRUE(X11Session::waitFor([&] { return form.isVisible() && framed(form); }))
+                    << "openbox frames the window";
+                // The size is corrected once the frame is known; give it that moment.
+                X11Session::waitFor([&] { return form.frameGeometry().size() == QSize(800, 700); },
+                                    3000);
+                settle(300);
+                EXPECT_EQ(form.frameGeometry().size(), QSize(800, 700)) << at;
+                EXPECT_EQ(form.frameGeometry().topLeft(), place) << at;
+            }
+            velmora::ini::IniFile saved(ini);
+            EXPECT_EQ(saved.readInteger("MainWin", "Width"), 800) << at;
+            EXPECT_EQ(saved.readInteger("MainWin", "Height"), 700) << at;
+            EXPECT_EQ(saved.readInteger("MainWin", "Top"), place.y()) << at;
+            EXPECT_EQ(saved.readInteger("MainWin", "Left"), place.x()) << at;
         }
-        velmora::ini::IniFile saved(ini);
-        EXPECT_EQ(saved.readInteger("MainWin", "Width"), 800) << "start " << start;
-        EXPECT_EQ(saved.readInteger("MainWin", "Height"), 700) << "start " << start;
-        EXPECT_EQ(saved.readInteger("MainWin", "Top"), 120) << "start " << start;
-        EXPECT_EQ(saved.readInteger("MainWin", "Left"), 150) << "start " << start;
     }
 }
 

@@ -37,12 +37,14 @@ protected:
                 timerStarted_ = true;
                 QTimer::singleShot(kFrameWaitMs, this, [this] { deleteLater(); });
             }
-            [[fallthrough]];
+            // The frame may come with the events after showing.
+            QTimer::singleShot(0, this, [this] { correct(); });
+            break;
         case QEvent::Move:
         case QEvent::Resize:
-        case QEvent::WindowActivate:
-            // Checked after the event: the frame's size is taken in while it is handled.
-            QTimer::singleShot(0, this, [this] { correct(); });
+            // At once, before other watchers of the window (snapping to the screen edges) see
+            // the size that still lacks the frame.
+            correct();
             break;
         default:
             break;
