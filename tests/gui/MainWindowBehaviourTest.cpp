@@ -22,13 +22,9 @@
 using velmora::gui::TFormMain;
 using velmora::test::RecordingSink;
 using velmora::test::Sandbox;
+using velmora::test::writeDefaultIni;
 
 namespace {
-
-void writeDefaultIni(const Sandbox& box, const QByteArray& text) {
-    box.writeFile("~/.config/1CVelmora/default.ini",
-                  QByteArray("\xEF\xBB\xBF") + QByteArray(text).replace("\n", "\r\n"));
-}
 
 void writeCatalogue(const Sandbox& box) {
     box.writeFile("~/.1C/1cestart/ibases.v8i",

@@ -14,14 +14,10 @@
 
 using velmora::gui::TFormMain;
 using velmora::test::Sandbox;
+using velmora::test::writeDefaultIni;
 using velmora::test::X11Session;
 
 namespace {
-
-void writeDefaultIni(const Sandbox& box, const QByteArray& text) {
-    box.writeFile("~/.config/1CVelmora/default.ini",
-                  QByteArray("\xEF\xBB\xBF") + QByteArray(text).replace("\n", "\r\n"));
-}
 
 // The icon's own window, embedded in the tray; nullptr while there is none.
 QWidget* trayIconWindow() {
@@ -39,17 +35,28 @@ bool framed(const QWidget& w) {
     return w.frameGeometry().size() != w.geometry().size();
 }
 
+// A sandboxed user in a session with openbox and trayer.
+class WindowManager : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!session.startTray())
+            GTEST_SKIP() << "trayer or openbox is not available";
+    }
+
+    Sandbox box;
+    X11Session session;
+};
+
+// Hot keys off and a backup folder set: no start-up notice shows the icon.
+const QByteArray kNoNotice = "[Default]\nBackupPath=/b\n[HotKeys]\nUseHotKeys=0\n";
+
 } // namespace
 
-TEST(WindowManager, TheSavedPlacementIsThePlacementRestored) {
-    X11Session session;
-    if (!session.startTray())
-        GTEST_SKIP() << "trayer or openbox is not available";
+TEST_F(WindowManager, TheSavedPlacementIsThePlacementRestored) {
     // The second place is far enough from the bottom of the 1024 pixels high screen not to
     // snap to it, but only when the frame is counted in the height from the start.
     const QPoint places[] = {{150, 60}, {150, 280}};
     for (const QPoint& place : places) {
-        Sandbox box;
         writeDefaultIni(box, QByteArray("[Default]\nWinPos=1\nBackupPath=/b\n[HotKeys]\n"
                                         "UseHotKeys=0\n[MainWin]\nWidth=800\nHeight=700\nTop=") +
                                  QByteArray::number(place.y()) +
@@ -79,13 +86,8 @@ TEST(WindowManager, TheSavedPlacementIsThePlacementRestored) {
     }
 }
 
-TEST(WindowManager, TheTrayIconIsThereFromTheStartWithoutANotice) {
-    Sandbox box;
-    X11Session session;
-    if (!session.startTray())
-        GTEST_SKIP() << "trayer or openbox is not available";
-    // Hot keys off and a backup folder set: no start-up notice would show the icon.
-    writeDefaultIni(box, "[Default]\nBackupPath=/b\n[HotKeys]\nUseHotKeys=0\n");
+TEST_F(WindowManager, TheTrayIconIsThereFromTheStartWithoutANotice) {
+    writeDefaultIni(box, kNoNotice);
     TFormMain form;
     EXPECT_TRUE(X11Session::waitFor([] { return trayIconWindow() != nullptr; }))
         << "docked before the window is even shown";
@@ -99,12 +101,8 @@ TEST(WindowManager, TheTrayIconIsThereFromTheStartWithoutANotice) {
     EXPECT_NE(trayIconWindow(), nullptr);
 }
 
-TEST(WindowManager, TheTrayMenuOpensWithTheRightButton) {
-    Sandbox box;
-    X11Session session;
-    if (!session.startTray())
-        GTEST_SKIP() << "trayer or openbox is not available";
-    writeDefaultIni(box, "[Default]\nBackupPath=/b\n[HotKeys]\nUseHotKeys=0\n");
+TEST_F(WindowManager, TheTrayMenuOpensWithTheRightButton) {
+    writeDefaultIni(box, kNoNotice);
     TFormMain form;
     form.show();
     QWidget* icon = nullptr;
@@ -122,11 +120,7 @@ TEST(WindowManager, TheTrayMenuOpensWithTheRightButton) {
     EXPECT_TRUE(form.isVisible());
 }
 
-TEST(WindowManager, AMaximisedWindowStaysMaximised) {
-    Sandbox box;
-    X11Session session;
-    if (!session.startTray())
-        GTEST_SKIP() << "trayer or openbox is not available";
+TEST_F(WindowManager, AMaximisedWindowStaysMaximised) {
     writeDefaultIni(box, "[Default]\nBackupPath=/b\nOnMinimaze=1\n[HotKeys]\nUseHotKeys=0\n");
     TFormMain form;
     form.show();
