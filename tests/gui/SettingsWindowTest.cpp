@@ -1,10 +1,12 @@
 #include "core/ini/IniFile.h"
 #include "core/settings/ProgramSettings.h"
 #include "core/settings/Seeds.h"
+#include "gui/mainwindow/TFormMain.h"
 #include "gui/settings/SettingsPage.h"
 #include "gui/styles/StyleThemes.h"
-#include "gui/mainwindow/TFormMain.h"
 #include "gui/tray/Tray.h"
+#include "gui/trees/InfobaseTreePage.h"
+#include "gui/trees/InfobaseTrees.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/Sandbox.h"
 
@@ -19,6 +21,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using velmora::gui::TFormMain;
@@ -94,7 +97,7 @@ TEST(SettingsWindow, LoadsTheOptionsIntoTheControls) {
     EXPECT_FALSE(page->EditV82IBase->isEnabled());
     EXPECT_EQ(form.PageControl1()->currentIndex(), TFormMain::Tab83);
     EXPECT_EQ(velmora::gui::activeStyleName(), "Cyan Dusk");
-    EXPECT_EQ(form.generationTab(83)->font().pointSize(), 10);
+    EXPECT_EQ(form.infobaseTrees()->page(83)->treeView()->font().pointSize(), 10);
     velmora::gui::applyStyleByName("Silver");
 }
 
@@ -213,7 +216,7 @@ TEST(SettingsWindow, FontSizeOfTheTrees) {
     form.settingsPageWidget()->ComboSizeFont->setCurrentIndex(3);
     emit form.settingsPageWidget()->ComboSizeFont->activated(3);
     for (int v : {81, 82, 83})
-        EXPECT_EQ(form.generationTab(v)->font().pointSize(), 11);
+        EXPECT_EQ(form.infobaseTrees()->page(v)->treeView()->font().pointSize(), 11);
 }
 
 TEST(SettingsWindow, ServiceMenu) {

@@ -77,4 +77,9 @@ QString Sandbox::makeDir(const QString& relative) const {
     return p;
 }
 
+void writeDefaultIni(const Sandbox& box, const QByteArray& text) {
+    box.writeFile("~/.config/1CVelmora/default.ini",
+                  QByteArray("\xEF\xBB\xBF") + QByteArray(text).replace("\n", "\r\n"));
+}
+
 } // namespace velmora::test

@@ -41,4 +41,8 @@ private:
     std::map<QByteArray, std::pair<bool, QByteArray>> saved_;
 };
 
+// Writes the program's "default.ini" in the sandbox's settings folder as the program itself
+// writes it: byte-order mark first, CR LF line ends ("\n" in text becomes "\r\n").
+void writeDefaultIni(const Sandbox& box, const QByteArray& text);
+
 } // namespace velmora::test

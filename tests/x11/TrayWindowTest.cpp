@@ -1,6 +1,6 @@
 #include "X11Session.h"
-#include "gui/settings/SettingsPage.h"
 #include "gui/mainwindow/TFormMain.h"
+#include "gui/settings/SettingsPage.h"
 #include "gui/tray/Tray.h"
 #include "platform/desktop/GlobalHotKeys.h"
 #include "support/Sandbox.h"
@@ -20,14 +20,10 @@
 
 using velmora::gui::TFormMain;
 using velmora::test::Sandbox;
+using velmora::test::writeDefaultIni;
 using velmora::test::X11Session;
 
 namespace {
-
-void writeDefaultIni(const Sandbox& box, const QByteArray& text) {
-    box.writeFile("~/.config/1CVelmora/default.ini",
-                  QByteArray("\xEF\xBB\xBF") + QByteArray(text).replace("\n", "\r\n"));
-}
 
 // Holds Ctrl+Shift+F9 on a connection of its own, as another program would.
 class KeyHolder {

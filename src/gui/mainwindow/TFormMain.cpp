@@ -1,11 +1,12 @@
 #include "gui/mainwindow/TFormMain.h"
 #include "gui/mainwindow/StatusPanelLabel.h"
 
-#include "gui/trees/InfobaseTrees.h"
 #include "gui/updates/UpdateChecks.h"
 #include "gui/dialogs/MessageBoxSink.h"
-#include "gui/settings/SettingsPage.h"
 #include "gui/mainwindow/WindowSnap.h"
+#include "gui/settings/SettingsPage.h"
+#include "gui/trees/InfobaseTrees.h"
+#include "gui/trees/TreeIcons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -117,6 +118,9 @@ QWidget* TFormMain::buildInfobasePage() {
         tabLayouts_[i]->setContentsMargins(0, 0, 0, 0);
         pageControl1_->addTab(tabs_[i], captions[i]);
     }
+    for (int v8Version : {83, 82, 81})
+        pageControl1_->setTabIcon(tabOf(v8Version), generationTabIcon(v8Version));
+    pageControl1_->setTabIcon(HistoryTab, historyTabIcon());
     row->addWidget(pageControl1_, 1);
 
     commandPanel_ = new QWidget(page);

@@ -260,6 +260,8 @@ private:
     void registerHotKeysAtStart();     // FormCreate: global hot keys when the setting is on
     bool hideToTrayOnClose() const;    // the close button hides the window to the tray
     void hideToTray();
+    // Shows a hidden or minimised window again; a shown window keeps its state.
+    void showRestored();
     void SaveFormPos(); // window placement and selected infobases
     void unregisterHotKeys();
     void releaseTrayIcon();
@@ -277,6 +279,12 @@ private:
     void TabSheet5Enter();
     void TabSheet5Exit();
     void TabSheet03Enter();
+    void TabSheet03Exit();
+    // Runs the enter rules of the page and tab shown when the window starts.
+    void enterShownPageAndTab();
+    void enterTab(int tab);
+    // Empties status panels 0 to 2.
+    void clearPageStatus();
     void TabSheetGenerationEnter(int v8Version);
     void TabSheet4Enter();
     void TabSheet4Exit();

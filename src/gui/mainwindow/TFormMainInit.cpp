@@ -83,8 +83,7 @@ void TFormMain::InitForm() {
                    QStringLiteral("Update apps"));
     diag::WriteLog(QStringLiteral("Starting Application (step 3)"), mainForm,
                    QStringLiteral("Update history"));
-    if (Tray::isAvailable())
-        tray_->setVisible(true);
+    tray_->setVisible(true);
     SetFormPos();
 }
 

@@ -38,6 +38,7 @@ void TFormMain::FormCreate(const QStringList& arguments) {
         messages().showMessage(text);
     }
     registerHotKeysAtStart();
+    enterShownPageAndTab();
 }
 
 void TFormMain::applySwitches(const QStringList& arguments) {
@@ -123,8 +124,7 @@ bool TFormMain::AskQuestion(const QString& text) {
 }
 
 void TFormMain::bringToFront() {
-    if (isHidden() || isMinimized())
-        showNormal();
+    showRestored();
     raise();
     activateWindow();
     FormSetFocus();

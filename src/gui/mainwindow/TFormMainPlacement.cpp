@@ -4,8 +4,11 @@
 
 #include "gui/dialogs/About.h"
 #include "gui/dialogs/Dialogs.h"
+#include "gui/mainwindow/OuterSize.h"
 #include "gui/settings/SettingsPage.h"
 #include "gui/styles/StyleThemes.h"
+#include "gui/trees/InfobaseTreePage.h"
+#include "gui/trees/InfobaseTrees.h"
 
 #include "core/diag/ErrorReport.h"
 #include "core/diag/Failure.h"
@@ -19,6 +22,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace velmora::gui {
 
@@ -44,12 +48,16 @@ void TFormMain::CheckChangingStyle() {
 void TFormMain::SetFontSize(int v8Version) {
     Q_UNUSED(v8Version); // always all three trees
     const int size = settingsPage_->ComboSizeFont->currentIndex() + 8;
-    // The trees take the font of their tab, also a tree that is placed there later.
-    if (size >= 8 && generationTab(81)->font().pointSize() != size) {
+    QTreeView* tree81 = trees_->page(81)->treeView();
+    tree81->ensurePolished();
+    if (size >= 8 && tree81->font().pointSize() != size) {
+        // A font set with setFont does not survive the program's style sheet (it is put back
+        // at every polish); the trees' own style sheet holds the size through style changes.
+        const QString sheet = QStringLiteral("QTreeView { font-size: %1pt; }").arg(size);
         for (int v : {81, 82, 83}) {
-            QFont font = generationTab(v)->font();
-            font.setPointSize(size);
-            generationTab(v)->setFont(font);
+            QTreeView* tree = trees_->page(v)->treeView();
+            tree->setStyleSheet(sheet);
+            tree->ensurePolished();
         }
     }
     QCoreApplication::processEvents();
@@ -75,11 +83,9 @@ void TFormMain::SetFormPos() {
         move(x(), top);
     if (left > 0)
         move(left, y());
-    // Width and Height are the outer size; the frame's decoration is taken off for the client.
-    const QSize decoration = frameGeometry().size() - geometry().size();
-    resize(QSize(settingsIni_.readInteger(MainWin, Width, 690),
-                 settingsIni_.readInteger(MainWin, Height, 624)) -
-           decoration);
+    // Width and Height are the outer size, as SaveFormPos writes it.
+    resizeOuter(this, QSize(settingsIni_.readInteger(MainWin, Width, 690),
+                            settingsIni_.readInteger(MainWin, Height, 624)));
 }
 
 void TFormMain::SaveFormPos() {

@@ -27,6 +27,8 @@ void TFormMain::connectPages() {
             TabSheet01Exit();
         else if (previousPage_ == InfobasePage)
             TabSheet5Exit();
+        else if (previousPage_ == SettingsPage)
+            TabSheet03Exit();
         previousPage_ = page;
         if (page == ApplicationsPage)
             TabSheet01Enter();
@@ -41,12 +43,35 @@ void TFormMain::connectPages() {
         if (previousTab_ == HistoryTab)
             TabSheet4Exit();
         previousTab_ = tab;
-        if (tab == HistoryTab)
-            TabSheet4Enter();
-        else if (tab >= Tab83 && tab <= Tab81)
-            TabSheetGenerationEnter(tab == Tab83 ? 83 : tab == Tab82 ? 82 : 81);
+        enterTab(tab);
         PageControl1Change();
     });
+}
+
+void TFormMain::enterTab(int tab) {
+    if (tab == HistoryTab)
+        TabSheet4Enter();
+    else if (tab >= Tab83 && tab <= Tab81)
+        TabSheetGenerationEnter(tab == Tab83 ? 83 : tab == Tab82 ? 82 : 81);
+}
+
+void TFormMain::enterShownPageAndTab() {
+    // The page and tab the window starts with were never "changed to", yet they are entered:
+    // the current platform code, the enabled page buttons and the command panel depend on it.
+    switch (pageControl2_->currentIndex()) {
+    case ApplicationsPage:
+        TabSheet01Enter();
+        break;
+    case InfobasePage:
+        TabSheet5Enter();
+        enterTab(pageControl1_->currentIndex());
+        break;
+    case SettingsPage:
+        TabSheet03Enter();
+        break;
+    default:
+        break;
+    }
 }
 
 int TFormMain::GetCurrent1CVersion() const {
@@ -72,8 +97,7 @@ void TFormMain::UpdateEnabled(bool pEnabled) {
     if (auto* open = findChild<QWidget*>(QStringLiteral("SButOpenCacheFolder")))
         open->setVisible(pEnabled);
     if (!pEnabled) {
-        for (int i = 0; i < 3; ++i)
-            statusPanels_[i]->clear();
+        clearPageStatus();
         if (lastDate)
             lastDate->clear();
     }
@@ -83,13 +107,13 @@ void TFormMain::UpdateEnabled(bool pEnabled) {
 
 void TFormMain::TabSheet01Enter() {
     butHome_->setEnabled(false);
+    clearPageStatus();
     statusPanels_[0]->setText(QStringLiteral("Выберите приложение для запуска"));
-    statusPanels_[1]->clear();
-    statusPanels_[2]->clear();
 }
 
 void TFormMain::TabSheet01Exit() {
     butHome_->setEnabled(true);
+    clearPageStatus();
 }
 
 void TFormMain::TabSheet5Enter() {
@@ -103,9 +127,18 @@ void TFormMain::TabSheet5Exit() {
 
 void TFormMain::TabSheet03Enter() {
     settingsPage_->ComboBoxIBDefault->setFocus(Qt::OtherFocusReason);
+    clearPageStatus();
     statusPanels_[0]->setText(QStringLiteral("Параметры программы"));
-    statusPanels_[1]->clear();
-    statusPanels_[2]->clear();
+}
+
+void TFormMain::TabSheet03Exit() {
+    // The page's own text does not belong to the page shown next.
+    clearPageStatus();
+}
+
+void TFormMain::clearPageStatus() {
+    for (int i = 0; i < 3; ++i)
+        statusPanels_[i]->clear();
 }
 
 void TFormMain::TabSheetGenerationEnter(int v8Version) {
@@ -144,7 +177,8 @@ void TFormMain::TabSheet4MouseMove() {
 }
 
 void TFormMain::PageControl1Change() {
-    if (tray_->isVisible()) {
+    // Not while the window is still being built: that would show it before it is ready.
+    if (tray_->isVisible() && isVisible()) {
         diag::WriteLog(QStringLiteral("PageControl1Change"), QStringLiteral("MainForm"),
                        QStringLiteral(" TrayIcon1DblClick(Sender) "));
         TrayIcon1DblClick();

@@ -2,9 +2,9 @@
 #include "gui/mainwindow/TFormMain.h"
 
 #include "gui/dialogs/Dialogs.h"
+#include "gui/mainwindow/WindowEventHook.h"
 #include "gui/settings/SettingsPage.h"
 #include "gui/tray/Tray.h"
-#include "gui/mainwindow/WindowEventHook.h"
 
 #include "core/Clock.h"
 #include "core/MessageSink.h"
@@ -47,6 +47,9 @@ void TFormMain::buildTray() {
     connect(tray_, &Tray::MenuItemMaxClick, this, &TFormMain::MenuItemMaxClick);
     connect(tray_, &Tray::MenuItemScreenCaptureClick, this, &TFormMain::MenuItemScreenCaptureClick);
     connect(tray_, &Tray::MenuItemExitClick, this, &TFormMain::MenuItemExitClick);
+    // Visible from the window's creation on and never hidden while the window lives: the menu
+    // must always be reachable, and a balloon needs a docked icon to point at.
+    tray_->setVisible(true);
 
     hotKeys_ = new desktop::GlobalHotKeys(this);
     connect(hotKeys_, &desktop::GlobalHotKeys::activated, this, &TFormMain::WMHotkey);
@@ -66,11 +69,6 @@ void TFormMain::watchWindowState() {
     new WindowEventHook(this, QEvent::WindowStateChange, [this] {
         if (isMinimized())
             ApplicationEvents1Minimize();
-    });
-    // FormResize: back in its normal state, the window needs no icon to be got back.
-    new WindowEventHook(this, QEvent::Resize, [this] {
-        if (!isMinimized() && !isMaximized() && tray_->isVisible())
-            tray_->setVisible(false);
     });
     tabs_[HistoryTab]->setMouseTracking(true);
     new WindowEventHook(tabs_[HistoryTab], QEvent::MouseMove, [this] { TabSheet4MouseMove(); });
@@ -123,8 +121,8 @@ void TFormMain::WMHotkey(quint16 id) {
     if (id == 0)
         return;
     if (id == keyid1_) {
-        if (isMinimized() || isHidden() || tray_->isVisible()) {
-            showNormal();
+        if (isMinimized() || isHidden()) {
+            showRestored();
             raise();
             TrayIcon1DblClick();
             return;
@@ -150,12 +148,20 @@ void TFormMain::WMHotkey(quint16 id) {
     }
 }
 
+void TFormMain::showRestored() {
+    // A maximised window stays maximised: only a minimised or hidden one is brought back, in
+    // the state it had before.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (isHidden())
+        show();
+}
+
 void TFormMain::TrayIcon1DblClick() {
     try {
-        showNormal();
+        showRestored();
         diag::WriteLog(QStringLiteral("TrayIcon1DblClick"), kMainForm,
                        QStringLiteral(" ShowWindow(Application.Handle, SW_SHOWNORMAL ) "));
-        show();
         diag::WriteLog(QStringLiteral("TrayIcon1DblClick"), kMainForm,
                        QStringLiteral(" SetFocus() "));
         setFocus(Qt::ActiveWindowFocusReason);
@@ -170,8 +176,7 @@ void TFormMain::TrayIcon1DblClick() {
 }
 
 void TFormMain::MenuItemMaxClick() {
-    showNormal();
-    show();
+    showRestored();
     try {
         raise();
         activateWindow();

@@ -154,7 +154,36 @@ void paintExpandCollapse(QPainter& p, bool expand) {
     }
 }
 
+// A clock face: the run history.
+void paintClock(QPainter& p) {
+    const QColor edge(60, 90, 140);
+    p.setPen(QPen(edge, 2));
+    p.setBrush(QColor(235, 242, 252));
+    p.drawEllipse(QRectF(3, 3, 26, 26));
+    p.setPen(QPen(edge, 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(16, 16), QPointF(16, 8));  // minutes
+    p.drawLine(QPointF(16, 16), QPointF(22, 19)); // hours
+}
+
 } // namespace
+
+QIcon generationTabIcon(int v8Version) {
+    // One colour per generation, so the tabs tell apart at a glance.
+    switch (v8Version) {
+    case 83:
+        return paintIcon([](QPainter& p) { drawDatabase(p, QColor(70, 130, 200)); });
+    case 82:
+        return paintIcon([](QPainter& p) { drawDatabase(p, QColor(60, 160, 90)); });
+    case 81:
+        return paintIcon([](QPainter& p) { drawDatabase(p, QColor(220, 140, 50)); });
+    default:
+        return {};
+    }
+}
+
+QIcon historyTabIcon() {
+    return paintIcon(paintClock);
+}
 
 QIcon treeExpandIcon() {
     static const QIcon icon = paintIcon([](QPainter& p) { paintExpandCollapse(p, true); });

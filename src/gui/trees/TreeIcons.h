@@ -9,6 +9,11 @@ namespace velmora::gui {
 // 7 favorite). Drawn by the program itself; an unknown role gives an empty icon.
 QIcon treePictureIcon(int picture);
 
+// The pictures of the infobase tabs: a database in the colour of the generation (83, 82, 81;
+// any other code gives an empty icon) and a clock for the run history.
+QIcon generationTabIcon(int v8Version);
+QIcon historyTabIcon();
+
 // The header buttons of a tree: expand the whole list (arrows apart) and collapse it (arrows
 // together), over a small tree outline.
 QIcon treeExpandIcon();
