@@ -18,6 +18,8 @@ set(VELMORA_HOMEPAGE "https://velmora.org" CACHE STRING "The program's web page"
 set(VELMORA_SCREENSHOT_URL "${VELMORA_HOMEPAGE}/screenshot.png" CACHE STRING "The screenshot the metadata refers to")
 set(VELMORA_MAINTAINER "Velmora <packages@velmora.org>" CACHE STRING "The package's maintainer")
 
+target_compile_definitions(velmora PRIVATE VELMORA_APP_ID="${VELMORA_APP_ID}")
+
 set(VELMORA_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(VELMORA_ICON_SVG ${PROJECT_SOURCE_DIR}/resources/icons/velmora.svg)
 set(VELMORA_DATA_DIR ${PROJECT_BINARY_DIR}/packaging)
@@ -94,8 +96,10 @@ install(FILES ${VELMORA_PACKAGING_DIR}/velmora.bash-completion RENAME velmora
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES ${VELMORA_PACKAGING_DIR}/copyright ${VELMORA_DATA_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velmora)
-install(FILES ${VELMORA_PACKAGING_DIR}/lintian-overrides RENAME velmora
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
+if(EXISTS ${VELMORA_PACKAGING_DIR}/lintian-overrides)
+    install(FILES ${VELMORA_PACKAGING_DIR}/lintian-overrides RENAME velmora
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
+endif()
 
 # The package.
 set(CPACK_GENERATOR DEB)
@@ -111,9 +115,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VELMORA_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VELMORA_HOMEPAGE}")
-# The extended description, in lines that fit the 80 columns of package tools.
+# The extended description (CPack puts the summary above it), in lines that fit the 80 columns
+# of package tools.
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n"
     "Velmora читает списки информационных баз платформы 1С:Предприятие 8\n"
     "поколений 8.1, 8.2 и 8.3 и показывает их деревьями с избранным, историей\n"
     "запусков и удалёнными конфигурациями. Из окна база запускается в режиме\n"

@@ -45,8 +45,8 @@ desktop=$root/usr/share/applications/$id.desktop
 entry() { sed -n "s/^$1=//p" "$desktop"; }
 [[ "$(entry Icon)" == "$id" ]] || fail "Icon=$(entry Icon), ожидалось $id"
 [[ -x "$root/usr/bin/$(entry Exec | cut -d' ' -f1)" ]] || fail "Exec=$(entry Exec) не установлена"
-appstreamcli validate --no-net --strict "$root/usr/share/metainfo/$id.metainfo.xml" >/dev/null ||
-    fail "appstreamcli validate: $root/usr/share/metainfo/$id.metainfo.xml"
+"$here/check-metainfo.sh" "$root/usr/share/metainfo/$id.metainfo.xml" >/dev/null ||
+    fail "$("$here/check-metainfo.sh" "$root/usr/share/metainfo/$id.metainfo.xml")"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libc6 libqt6core6 libqt6widgets6 libsodium23; do

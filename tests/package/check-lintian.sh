@@ -4,5 +4,5 @@
 #   check-lintian.sh FOLDER-WITH-package-path
 set -euo pipefail
 deb=$(cat "$1/package-path")
-lintian --fail-on error,warning --display-info --no-tag-display-limit "$deb"
+lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb"
 echo "lintian: $deb в порядке"
