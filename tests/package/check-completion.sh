@@ -27,7 +27,16 @@ expect() {
     fi
 }
 
-expect "velmora " "--help --version -Edit -NoEdit -NoLog list run"
+# Offers at least these (commands added later join them).
+expect_has() {
+    local got word
+    got=" $(complete_line "$1") "
+    for word in $2; do
+        [[ "$got" == *" $word "* ]] || { echo "«$1»: нет «$word» в «$got»"; status=1; }
+    done
+}
+
+expect_has "velmora " "--help --version -Edit -NoEdit -NoLog list run check-updates"
 expect "velmora r" "run"
 expect "velmora -N" "-NoEdit -NoLog"
 expect "velmora -NoLog " "-Edit -NoEdit -NoLog"
@@ -40,4 +49,7 @@ expect "velmora run --id " ""
 expect "velmora run --keys " ""
 expect "velmora run --id 1 --d" "--designer --dry-run"
 expect "velmora run --designer " "--designer --dry-run --generation --id --json --keys --without-login"
+expect "velmora check-updates --" "--all --generation --id --json"
+expect "velmora check-updates --all --generation " "81 82 83"
+expect "velmora check-updates --id " ""
 exit $status
