@@ -6,6 +6,7 @@
 #include "platform/desktop/DisplayProbe.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <cstdio>
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
 
     velmora::gui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
+    // Lets Wayland desktops match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
     // The window ends the program itself when it really closes; a window hidden in the tray or a
     // notice left open must not decide that.
     QApplication::setQuitOnLastWindowClosed(false);
