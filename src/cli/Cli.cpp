@@ -2,6 +2,7 @@
 
 #include "Command.h"
 #include "core/settings/AppVersion.h"
+#include "core/settings/SettingsLocation.h"
 
 #include <cstdio>
 
@@ -68,8 +69,12 @@ int run(const QStringList& arguments) {
         printOut(settings::GetAppVersion() + '\n');
         return 0;
     }
-    if (const Command* c = findCommand(first))
+    if (const Command* c = findCommand(first)) {
+        // Every command works in the settings folder the window would use: the one beside the
+        // executable when it runs from a removable device.
+        settings::DetectExecutablePortableMode();
         return c->run(arguments.mid(1));
+    }
     printErr(QStringLiteral("Неизвестная команда: %1\nСправка: velmora --help\n").arg(first));
     return 2;
 }

@@ -1,7 +1,10 @@
 #include "core/ini/IniFile.h"
 #include "core/params/PasswordProtection.h"
+#include "platform/SecretStore.h"
 #include "support/FakePlatform.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/Sandbox.h"
+#include "support/TreeSnapshot.h"
 #include "support/VelmoraProcess.h"
 
 #include <QDir>
@@ -122,6 +125,43 @@ TEST_F(RunCommandTest, ADryRunShowsTheStartWithThePasswordMaskedAndDoesNothing) 
     EXPECT_TRUE(fake.runs().isEmpty());
     EXPECT_EQ(sandbox.readFile("~/.config/1CVelmora/ibases83.ini"), before);
     EXPECT_TRUE(eventLog().isEmpty());
+}
+
+TEST_F(RunCommandTest, ADryRunChangesNothingOnDiskAndStillSaysWhyAPasswordDoesNotOpen) {
+    writeRecord(kServerId, {"CheckLogin=1", "UserName=Иванов",
+                            "UserPassword=" + velmora::params::ProtectPassword("тайна")});
+    ASSERT_TRUE(QFile::remove(velmora::platform::secretKeyFile())); // the key is lost
+    // A last user that a real start would store as the file infobase's user name.
+    sandbox.writeFile("~/.1cv8/1C/1cv8/" + kFileId + "/def.usr", "\xEF\xBB\xBF{\"Петров\"}\r\n");
+    const QDir reports(VELMORA_BIN_DIR "/Error");
+    const QStringList reportsBefore = reports.entryList(QDir::Files);
+    const QStringList before = velmora::test::snapshotTree(sandbox.root());
+
+    Output o = run({"--id", kServerId, "--dry-run"});
+    EXPECT_EQ(o.code, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.err.startsWith("Ошибка расшифровки строки!\n")) << o.err.toStdString();
+    EXPECT_FALSE(o.out.contains("тайна"));
+    o = run({"--id", kFileId, "--dry-run"});
+    EXPECT_EQ(o.code, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.out.contains("/NПетров")) << o.out.toStdString();
+
+    EXPECT_EQ(velmora::test::snapshotTree(sandbox.root()), before);
+    EXPECT_EQ(reports.entryList(QDir::Files), reportsBefore);
+}
+
+TEST_F(RunCommandTest, ALastUserThatCannotBeStoredIsToldOnStderrAndTheStartGoesOn) {
+    sandbox.writeFile("~/.1cv8/1C/1cv8/" + kFileId + "/def.usr", "\xEF\xBB\xBF{\"Петров\"}\r\n");
+    writeRecord(kFileId, {"CheckLogin=1"});
+    velmora::test::ReadOnlyFolder readOnly(sandbox.settingsFolder());
+    if (!readOnly.active())
+        GTEST_SKIP() << "this file system cannot make a folder read-only";
+    const Output o = run({"--id", kFileId});
+    EXPECT_EQ(o.code, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains("Ошибка: Не удалось записать последнего пользователя"))
+        << o.err.toStdString();
+    const QVector<FakeRun> runs = fake.waitForRuns(1);
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].argv.mid(3), QStringList({"/NПетров", "/P"}));
 }
 
 TEST_F(RunCommandTest, UsesSnegopatFromTheSavedSettings) {

@@ -1,4 +1,6 @@
 // The program as a user starts it: real processes in a sandbox home, offscreen.
+#include "platform/RuntimeFolder.h"
+#include "support/IdleClients.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/Sandbox.h"
 
@@ -13,6 +15,9 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <vector>
+
+#include <sys/resource.h>
 
 using velmora::test::Sandbox;
 
@@ -33,11 +38,19 @@ bool waitFor(const std::function<bool()>& condition, int ms = 15000) {
 class Window : public ::testing::Test {
 protected:
     // Starts the window with the sandbox environment, offscreen.
-    std::unique_ptr<QProcess> start(const QStringList& arguments = {}) {
+    // fileLimit, when given, is the soft limit of open files the window runs under.
+    std::unique_ptr<QProcess> start(const QStringList& arguments = {}, rlim_t fileLimit = 0) {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         p->setProcessEnvironment(env);
+        if (fileLimit)
+            p->setChildProcessModifier([fileLimit] {
+                rlimit limit{};
+                ::getrlimit(RLIMIT_NOFILE, &limit);
+                limit.rlim_cur = std::min(fileLimit, limit.rlim_max);
+                ::setrlimit(RLIMIT_NOFILE, &limit);
+            });
         p->start(kProgram, arguments);
         EXPECT_TRUE(p->waitForStarted());
         return p;
@@ -164,4 +177,26 @@ TEST_F(Window, ReadOnlySettingsFolderIsReportedAndTheProgramKeepsRunning) {
     EXPECT_TRUE(
         QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     EXPECT_EQ(terminate(*p), 0);
+}
+
+TEST_F(Window, IdleConnectionFloodLeavesOneInstanceThatASecondStartOnlyActivates) {
+    // The usual limit of a desktop session: a thousand idle clients would use up every descriptor.
+    auto first = start({}, 1024);
+    ASSERT_TRUE(waitFor([&] { return started(); }));
+    const QString socket = sandbox.runtimeDir() + "/Proj";
+
+    std::vector<int> idle = velmora::test::openIdleConnections(socket, 1100);
+    EXPECT_EQ(idle.size(), 1100u);
+    QThread::msleep(1500);
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_EQ(velmora::platform::socketPlace(socket), velmora::platform::SocketPlace::Socket);
+
+    for (int attempt = 0; attempt < 2; ++attempt) { // while the flood is held, and after it
+        auto second = start();
+        ASSERT_TRUE(second->waitForFinished(8000)) << "a second window is running";
+        EXPECT_EQ(second->exitCode(), 0);
+        EXPECT_EQ(log().count("Starting Application (step 1)"), 1);
+        velmora::test::closeAll(idle);
+    }
+    EXPECT_EQ(terminate(*first), 0);
 }

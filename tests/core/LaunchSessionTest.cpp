@@ -3,8 +3,13 @@
 #include "core/Clock.h"
 #include "core/ini/IniFile.h"
 #include "core/params/PasswordProtection.h"
+#include "core/settings/SettingsLocation.h"
+#include "platform/SecretStore.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/Sandbox.h"
+#include "support/TreeSnapshot.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -197,6 +202,89 @@ TEST_F(LaunchSessionTest, ADryRunMasksThePasswordAndWritesNothing) {
     EXPECT_FALSE(result.preview.command.arguments.join(' ').contains("тайна"));
     EXPECT_TRUE(log.isEmpty());
     EXPECT_EQ(sandbox.readFile("~/.config/1CVelmora/ibases83.ini"), before);
+}
+
+struct BalloonCase {
+    const char* executable;
+    const char* title;
+};
+
+class SnegopatBalloonTest : public ::testing::TestWithParam<BalloonCase> {};
+
+TEST_P(SnegopatBalloonTest, TitleFollowsTheStartersFileName) {
+    LaunchRequest r;
+    r.mode = LaunchMode::Designer;
+    r.snegopat = {true, QString::fromUtf8(GetParam().executable)};
+    EXPECT_EQ(PlanLaunch(r, {}).balloonTitle, QString::fromUtf8(GetParam().title));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SnegopatBalloonTest,
+    ::testing::Values(BalloonCase{"/opt/snegopat/starter.exe", "Запуск Snegopat"},
+                      BalloonCase{"/opt/snegopat/starter", "Запуск Snegopat"},
+                      BalloonCase{"starter", "Запуск Snegopat"},
+                      BalloonCase{"/opt/snegopat/starter.sh", "Запуск конфигуратора"},
+                      BalloonCase{"/opt/snegopat/Starter", "Запуск конфигуратора"},
+                      BalloonCase{"/opt/starter/1cv8", "Запуск конфигуратора"}));
+
+TEST_F(LaunchSessionTest, AMissingFolderIsToldWithoutThePasswordOfTheConnection) {
+    LaunchRequest r = request(LaunchMode::Enterprise);
+    const QString gone = sandbox.path("gone");
+    for (const bool dryRun : {false, true}) {
+        sink.shown.clear();
+        r.connection = "File=\"" + gone + "\";Usr=\"u\";Pwd=\"тайна\";";
+        EXPECT_EQ(RunLaunch(r, hooks, dryRun).status, LaunchResult::NotStarted);
+        ASSERT_EQ(sink.shown.size(), 1);
+        EXPECT_EQ(sink.shown[0],
+                  "Каталог информационной базы не найден!\r" + gone + "Usr=uPwd=******");
+        r.connection = "File=" + gone + ";wsp=тайна";
+        RunLaunch(r, hooks, dryRun);
+        ASSERT_EQ(sink.shown.size(), 2);
+        EXPECT_FALSE(sink.shown[1].contains("тайна")) << sink.shown[1].toStdString();
+    }
+}
+
+TEST_F(LaunchSessionTest, AFailedWriteOfTheLastUserIsToldAndTheStartGoesOn) {
+    writeRecord(83, "CheckLogin=1");
+    sandbox.writeFile("~/.1cv8/1C/1cv8/" + kId + "/def.usr", "\xEF\xBB\xBF{\"Петров\"}\r\n");
+    velmora::test::ReadOnlyFolder readOnly(sandbox.settingsFolder());
+    if (!readOnly.active())
+        GTEST_SKIP() << "this file system cannot make a folder read-only";
+    const LaunchRequest r = request(LaunchMode::Enterprise);
+    const LaunchResult result = RunLaunch(r, hooks);
+    EXPECT_EQ(result.status, LaunchResult::Started);
+    EXPECT_TRUE(result.paramsError.startsWith(
+        "Не удалось записать последнего пользователя информационной базы в файл " +
+        sandbox.settingsFolder() + "ibases83.ini: "))
+        << result.paramsError.toStdString();
+    EXPECT_EQ(result.plan.userName, "Петров");
+    // A preview stores no last user, so it has nothing to tell.
+    EXPECT_TRUE(RunLaunch(r, hooks, true).paramsError.isEmpty());
+}
+
+TEST_F(LaunchSessionTest, ADryRunWithAPasswordThatDoesNotOpenWritesNothingAndSaysWhy) {
+    velmora::settings::setExecutablePath(sandbox.path("bin/velmora"));
+    sandbox.makeDir("bin");
+    writeRecord(83, "CheckLogin=1\nUserName=u\nUserPassword=" +
+                        velmora::params::ProtectPassword("тайна"));
+    writeRecord(82, "CommandLine=/UC"); // and a last user that a real start would store
+    sandbox.writeFile("~/.1cv8/1C/1cv82/" + kId + "/def.usr", "\xEF\xBB\xBF{\"Петров\"}\r\n");
+    sandbox.writeFile("opt/1cv82/x86_64/8.2.19.1/1cv8", "#");
+    ASSERT_TRUE(QFile::remove(velmora::platform::secretKeyFile())); // the key is lost
+    const QStringList before = velmora::test::snapshotTree(sandbox.root());
+
+    LaunchResult result = RunLaunch(request(LaunchMode::Enterprise), hooks, true);
+    EXPECT_EQ(result.status, LaunchResult::Previewed);
+    ASSERT_EQ(sink.shown.size(), 1);
+    EXPECT_TRUE(sink.shown[0].startsWith("Ошибка расшифровки строки!\r\n"));
+    LaunchRequest older = request(LaunchMode::Enterprise);
+    older.generation = 82;
+    result = RunLaunch(older, hooks, true);
+    EXPECT_EQ(result.status, LaunchResult::Previewed);
+
+    EXPECT_EQ(velmora::test::snapshotTree(sandbox.root()), before);
+    EXPECT_TRUE(log.isEmpty());
+    velmora::settings::setExecutablePath(QString());
 }
 
 TEST_F(LaunchSessionTest, ReadsTheSavedSnegopatSetting) {

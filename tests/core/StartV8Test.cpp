@@ -26,6 +26,7 @@ protected:
         sandbox.writeFile("opt/1cv8/common/1cestart", "#");
         sandbox.writeFile("alt/1cv8", "#");
         sandbox.writeFile("epf/Обработка.epf", "#");
+        sandbox.writeFile("epf/Отчёт \"Итоги\".epf", "#");
         sandbox.makeDir("bases/Бухгалтерия");
     }
     QString fill(const char* text) const {
@@ -59,6 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "%R/opt/1cv8/common/1cestart"},
         ParamCase{"dataProcessorPresent", "", "", "", "%R/epf/Обработка.epf",
                   R"( Enterprise  /Execute "%R/epf/Обработка.epf")", "%R/opt/1cv8/common/1cestart"},
+        ParamCase{"dataProcessorWithQuotes", "", "", "", R"(%R/epf/Отчёт "Итоги".epf)",
+                  R"( Enterprise  /Execute "%R/epf/Отчёт ""Итоги"".epf")",
+                  "%R/opt/1cv8/common/1cestart"},
         ParamCase{"dataProcessorMissing", "", "", "", "%R/epf/none.epf", " Enterprise ",
                   "%R/opt/1cv8/common/1cestart"},
         ParamCase{"alternativePresent", "", "", "%R/alt/1cv8", "", " Enterprise ", "%R/alt/1cv8"},
@@ -86,6 +90,31 @@ TEST(StartV8, UsesTheFirstNameInTextOrderFor82) {
                            sandbox.path("opt/1cv82/x86_64/8.2.9.10/1cv8")}));
     const StartPlan plan = BuildStartV8(82, "Enterprise", "", "", "", "");
     EXPECT_EQ(plan.command.program, sandbox.path("opt/1cv82/x86_64/8.2.9.10/1cv8"));
+}
+
+TEST(StartV8, TheDataProcessorReachesThePlatformWhole) {
+    velmora::test::Sandbox sandbox;
+    sandbox.writeFile("opt/1cv8/common/1cestart", "#");
+    const QString epf = sandbox.writeFile(R"(epf/Отчёт "Итоги" /UC.epf)", "#");
+    const StartPlan plan = BuildStartV8(83, "Enterprise", "", "", "", epf);
+    EXPECT_EQ(plan.command.arguments, QStringList({"Enterprise", "/Execute", epf}));
+}
+
+TEST(StartV8, TheNewestVersionFolderWinsWhateverItsArchitecture) {
+    velmora::test::Sandbox sandbox;
+    // In text order 8.2.9.10 comes after 8.2.19.130, though "aarch64" comes before "x86_64".
+    sandbox.writeFile("opt/1cv82/aarch64/8.2.9.10/1cv8", "#");
+    sandbox.writeFile("opt/1cv82/x86_64/8.2.19.130/1cv8", "#");
+    sandbox.writeFile("opt/1C/v8.2/x86_64/1cv8", "#");
+    EXPECT_EQ(FindInstalledPlatforms(82),
+              QStringList({sandbox.path("opt/1C/v8.2/x86_64/1cv8"),
+                           sandbox.path("opt/1cv82/x86_64/8.2.19.130/1cv8"),
+                           sandbox.path("opt/1cv82/aarch64/8.2.9.10/1cv8")}));
+    EXPECT_EQ(BuildStartV8(82, "Enterprise", "", "", "", "").command.program,
+              sandbox.path("opt/1cv82/aarch64/8.2.9.10/1cv8"));
+    sandbox.writeFile("opt/1cv8/i386/8.3.9.1/1cv8", "#");
+    sandbox.writeFile("opt/1cv8/x86_64/8.3.22.1/1cv8", "#");
+    EXPECT_EQ(GetPlatformExe(83, ""), sandbox.path("opt/1cv8/i386/8.3.9.1/1cv8"));
 }
 
 TEST(StartV8, FindsEveryArchitectureAndTheOlderLayout) {
@@ -127,10 +156,20 @@ TEST(StartV8, Tells83FallbackWhenNoStarterExists) {
 TEST(StartV8, TellsAMissingInfobaseFolderAndStartsNothing) {
     velmora::test::Sandbox sandbox;
     sandbox.writeFile("opt/1cv8/common/1cestart", "#");
-    velmora::test::RecordingSink sink;
-    EXPECT_FALSE(StartV8(83, "Enterprise", "File=\"" + sandbox.path("gone") + "\";", "", "", ""));
-    EXPECT_EQ(sink.shown,
-              QStringList("Каталог информационной базы не найден!\r" + sandbox.path("gone")));
+    const QString gone = sandbox.path("gone");
+    const struct {
+        QString connection;
+        QString shown;
+    } cases[] = {
+        {"File=\"" + gone + "\";", gone},
+        {"File=\"" + gone + "\";Usr=\"u\";Pwd=\"тайна\";", gone + "Usr=uPwd=******"},
+        {"File=\"" + gone + "\";Pwd=тайна;wsp=\"тайна2\"", gone + "Pwd=******wsp=******"},
+    };
+    for (const auto& c : cases) {
+        velmora::test::RecordingSink sink;
+        EXPECT_FALSE(StartV8(83, "Enterprise", c.connection, "", "", ""));
+        EXPECT_EQ(sink.shown, QStringList("Каталог информационной базы не найден!\r" + c.shown));
+    }
 }
 
 TEST(StartV8, TellsAMissing82Platform) {

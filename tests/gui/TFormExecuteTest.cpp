@@ -61,6 +61,17 @@ TEST(TFormExecute, NeverShowsTheUserOrThePassword) {
     EXPECT_FALSE(form.windowTitle().contains("Иванов"));
 }
 
+TEST(TFormExecute, APasswordInTheConnectionLineIsMasked) {
+    TFormExecute form;
+    QStringList param = params("");
+    param[1] = R"(Srvr="srv";Ref="acc";Usr="Иванов";Pwd="тайна";)";
+    form.Init(param, kKeys);
+    EXPECT_EQ(form.LabelPath->text(), R"(Srvr="srv";Ref="acc";Usr="Иванов";Pwd="******";)");
+    param[1] = R"(ws="http://h/acc";wsn=u;wsp=тайна)";
+    form.Init(param, kKeys);
+    EXPECT_EQ(form.LabelPath->text(), R"(ws="http://h/acc";wsn=u;wsp=******)");
+}
+
 TEST(TFormExecute, ADoubleClickTogglesTheKey) {
     TFormExecute form;
     form.Init(params(""), kKeys);

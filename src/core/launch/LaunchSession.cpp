@@ -39,7 +39,12 @@ QString LaunchPlan::extra(bool masked) const {
     return (masked ? maskedCredentials : credentials) + " " + keys;
 }
 
-LaunchPlan PlanLaunch(const LaunchRequest& r, const InfobaseParams& p) {
+bool IsSnegopatStarter(const QString& executable) {
+    const QString name = QFileInfo(executable.trimmed()).fileName();
+    return name == QLatin1String("starter.exe") || name == QLatin1String("starter");
+}
+
+LaunchPlan PlanLaunch(const LaunchRequest& r, const InfobaseParams& p, bool preview) {
     const bool designer = r.mode == LaunchMode::Designer;
     LaunchPlan plan;
     plan.modeWord = designer ? "Config" : "Enterprise";
@@ -53,9 +58,12 @@ LaunchPlan PlanLaunch(const LaunchRequest& r, const InfobaseParams& p) {
     } else {
         plan.userName = entry(p, designer ? PConfigUserName : PUserName);
         plan.storedPassword = entry(p, designer ? PConfigUserPassword : PUserPassword);
-        const QString clear = settings::IsBlank(plan.storedPassword)
-                                  ? QString()
-                                  : UnprotectPassword(plan.storedPassword);
+        const QString clear =
+            settings::IsBlank(plan.storedPassword)
+                ? QString()
+                : UnprotectPassword(plan.storedPassword,
+                                    preview ? UnprotectReport::MessageOnly
+                                            : UnprotectReport::MessageAndErrorReport);
         plan.credentials = GetAuthArgs(plan.userName, clear, false);
         plan.maskedCredentials =
             GetAuthArgs(plan.userName, clear.isEmpty() ? QString() : kMaskedSecret, false);
@@ -70,9 +78,10 @@ LaunchPlan PlanLaunch(const LaunchRequest& r, const InfobaseParams& p) {
     if (designer) {
         if (r.snegopat.use && !settings::IsBlank(r.snegopat.executable))
             plan.alternativeExe = r.snegopat.executable.trimmed();
-        const bool snegopat = !settings::IsBlank(plan.alternativeExe) &&
-                              QFileInfo(plan.alternativeExe).fileName() == "starter.exe";
-        plan.balloonTitle = snegopat ? "Запуск Snegopat" : "Запуск конфигуратора";
+        plan.balloonTitle =
+            !settings::IsBlank(plan.alternativeExe) && IsSnegopatStarter(plan.alternativeExe)
+                ? "Запуск Snegopat"
+                : "Запуск конфигуратора";
     } else {
         plan.balloonTitle = "Запуск 1С:Предпрятие";
     }
@@ -91,7 +100,7 @@ LaunchResult RunLaunch(const LaunchRequest& request, const LaunchHooks& hooks, b
     };
     const InfobaseParams params =
         ReadInfobaseParams(request.id, request.generation, &result.paramsError, !dryRun);
-    result.plan = PlanLaunch(request, params);
+    result.plan = PlanLaunch(request, params, dryRun);
     LaunchPlan& plan = result.plan;
     log(plan.event, plan.loginDetails);
 
@@ -105,22 +114,23 @@ LaunchResult RunLaunch(const LaunchRequest& request, const LaunchHooks& hooks, b
         log(plan.event, ChooserDetails(request));
     }
 
-    // What is shown of the start: a password inside the connection string is masked like the
-    // credentials.
+    // The start is checked as it will run; what is shown of it has a password inside the
+    // connection string masked like the credentials.
+    const StartPlan start =
+        BuildStartV8(request.generation, plan.modeWord, request.connection, plan.extra(false),
+                     plan.alternativeExe, plan.dataProcessor);
+    if (!start.ok()) {
+        messages().showMessage(start.problem);
+        return result;
+    }
     result.preview =
         BuildStartV8(request.generation, plan.modeWord, MaskConnectionSecrets(request.connection),
                      plan.extra(true), plan.alternativeExe, plan.dataProcessor);
     if (dryRun) {
-        if (!result.preview.ok()) {
-            messages().showMessage(result.preview.problem);
-            return result;
-        }
         result.status = LaunchResult::Previewed;
         return result;
     }
-
-    if (!StartV8(request.generation, plan.modeWord, request.connection, plan.extra(false),
-                 plan.alternativeExe, plan.dataProcessor))
+    if (!StartPlatform(start.command))
         return result;
 
     result.status = LaunchResult::Started;

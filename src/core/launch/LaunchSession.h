@@ -52,8 +52,15 @@ struct LaunchPlan {
 };
 
 // Steps that need no user: credentials (CheckRequire, WithoutLogin, the mode's use-credentials
-// switch), data processor, launch keys, alternative executable, Snegopat, balloon title.
-LaunchPlan PlanLaunch(const LaunchRequest& request, const params::InfobaseParams& params);
+// switch), data processor, launch keys, alternative executable, Snegopat, balloon title. A
+// preview writes nothing, not even the error report of a password that does not open (its
+// message still says why).
+LaunchPlan PlanLaunch(const LaunchRequest& request, const params::InfobaseParams& params,
+                      bool preview = false);
+
+// True when the file name of an executable is Snegopat's starter ("starter.exe", or "starter" as
+// Linux names it).
+bool IsSnegopatStarter(const QString& executable);
 
 // Event-log details written after the chooser was confirmed.
 QString ChooserDetails(const LaunchRequest& request);
@@ -85,8 +92,9 @@ struct LaunchResult {
 
 // The whole start of one infobase as the window and the command line do it: read the parameters,
 // decide, log, ask the chooser, start the platform, stamp "LastRunDate". A dry run takes the same
-// decisions and checks but writes nothing (no log line, no stamp, no last user) and starts
-// nothing; its preview shows "******" for a non-empty password.
+// decisions and checks but writes nothing (no log line, no stamp, no last user, no error report)
+// and starts nothing; its preview shows "******" for a non-empty password. Messages (a missing
+// folder, a password that does not open) never show a password either.
 LaunchResult RunLaunch(const LaunchRequest& request, const LaunchHooks& hooks, bool dryRun = false);
 
 // Writes "LastRunDate" = when into the infobase's section of the generation's file (atomically).

@@ -32,4 +32,8 @@ QStringList SplitPlatformArguments(const QString& text) {
     return result;
 }
 
+QString DoubleQuotes(QString text) {
+    return text.replace('"', QLatin1String("\"\""));
+}
+
 } // namespace velmora::launch

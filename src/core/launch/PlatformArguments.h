@@ -12,4 +12,8 @@ namespace velmora::launch {
 // empty argument.
 QStringList SplitPlatformArguments(const QString& text);
 
+// A value made fit to stand inside quotes of a parameter text: every double quote doubled, so the
+// platform receives the value exactly and it can never end its argument early.
+QString DoubleQuotes(QString text);
+
 } // namespace velmora::launch

@@ -23,23 +23,30 @@ bool isFile(const QString& name) {
     return QFileInfo(name).isFile();
 }
 
+// An installed executable and the name of the version folder that holds it (empty in the older
+// layout, which has none).
+struct Installed {
+    QString version;
+    QString exe;
+};
+
 // <base>/<arch>/8*/1cv8 for every architecture folder.
-void addVersionFolders(const QString& base, QStringList* out) {
+void addVersionFolders(const QString& base, QList<Installed>* out) {
     for (const QString& arch : subfolders(base))
         for (const QString& version : subfolders(base + '/' + arch))
             if (version.startsWith('8')) {
                 const QString exe = base + '/' + arch + '/' + version + "/1cv8";
                 if (isFile(exe))
-                    out->append(exe);
+                    out->append({version, exe});
             }
 }
 
 // The older layout: <base>/<arch>/1cv8.
-void addArchFolders(const QString& base, QStringList* out) {
+void addArchFolders(const QString& base, QList<Installed>* out) {
     for (const QString& arch : subfolders(base)) {
         const QString exe = base + '/' + arch + "/1cv8";
         if (isFile(exe))
-            out->append(exe);
+            out->append({QString(), exe});
     }
 }
 
@@ -47,7 +54,7 @@ void addArchFolders(const QString& base, QStringList* out) {
 
 QStringList FindInstalledPlatforms(int v8Version) {
     const QString root = cache::PlatformRoot();
-    QStringList list;
+    QList<Installed> list;
     switch (v8Version) {
     case 81:
         return {root + "/1cv81/bin/1cv8"};
@@ -63,12 +70,19 @@ QStringList FindInstalledPlatforms(int v8Version) {
         addVersionFolders(root, &list);
         break;
     }
-    list.removeDuplicates();
+    // The version folder's name decides, in text order, whatever architecture folder holds it;
+    // the older layout names no version and comes first. The full name only breaks ties.
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(list.begin(), list.end(),
-              [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-    return list;
+    std::sort(list.begin(), list.end(), [&](const Installed& a, const Installed& b) {
+        const int byVersion = collator.compare(a.version, b.version);
+        return byVersion != 0 ? byVersion < 0 : collator.compare(a.exe, b.exe) < 0;
+    });
+    QStringList names;
+    for (const Installed& i : list)
+        names.append(i.exe);
+    names.removeDuplicates();
+    return names;
 }
 
 QString GetPlatformExe(int v8Version, const QString& id) {

@@ -5,9 +5,11 @@
 
 namespace velmora::launch {
 
-// Installed platform executables of a generation below the platform root, sorted as texts with
-// the locale's case-insensitive comparison, without duplicates (so the last is the "newest" by
-// name, not by version number):
+// Installed platform executables of a generation below the platform root, without duplicates,
+// sorted by the name of their version folder as texts with the locale's case-insensitive
+// comparison, whatever architecture folder holds them (so the last is the "newest" by name, not
+// by version number: 8.2.9.10 after 8.2.19.130); the older layout, which has no version folder,
+// comes first:
 //   81: root/1cv81/bin/1cv8, whether or not it exists;
 //   82: root/1cv82/<arch>/8*/1cv8 for every architecture folder, and root/1C/v8.2/<arch>/1cv8;
 //   83: root/1cv8/<arch>/8*/1cv8 and root/1C/v8.3/<arch>/1cv8;

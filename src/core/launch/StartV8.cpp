@@ -2,6 +2,7 @@
 
 #include "core/MessageSink.h"
 #include "core/catalogue/InfobaseFolder.h"
+#include "core/launch/ConnectionMask.h"
 #include "core/launch/PlatformArguments.h"
 #include "core/launch/PlatformExe.h"
 #include "core/settings/Blank.h"
@@ -27,12 +28,13 @@ StartPlan BuildStartV8(int v8Version, const QString& mode, const QString& connec
     if (connection.startsWith(QLatin1String("File="))) {
         folder = catalogue::GetInfobaseFolder(connection);
         if (!QFileInfo(folder).isDir()) {
-            plan.problem = QStringLiteral("Каталог информационной базы не найден!\r") + folder;
+            // The rest of a connection string may follow the folder: its password is not shown.
+            plan.problem = QStringLiteral("Каталог информационной базы не найден!\r") +
+                           catalogue::GetInfobaseFolder(MaskConnectionSecrets(connection));
             return plan;
         }
     }
-    QString quoted = connection;
-    quoted.replace('"', QLatin1String("\"\""));
+    const QString quoted = DoubleQuotes(connection);
 
     QString text = " " + mode + " ";
     if (!settings::IsBlank(connection)) {
@@ -43,7 +45,7 @@ StartPlan BuildStartV8(int v8Version, const QString& mode, const QString& connec
     }
     text += extra;
     if (isFile(dataProcessor))
-        text += " /Execute \"" + dataProcessor + "\"";
+        text += " /Execute \"" + DoubleQuotes(dataProcessor) + "\"";
 
     const QString exe = isFile(alternativeExe) ? alternativeExe : DefaultPlatformExe(v8Version);
     if (!isFile(exe)) {

@@ -54,7 +54,9 @@ InfobaseParams ReadInfobaseParams(const QString& id, int v8Version, QString* err
                 file.writeString(id, "UserName", lastUser);
                 QString reason;
                 if (!file.save(&reason) && error)
-                    *error = reason;
+                    *error = QStringLiteral("Не удалось записать последнего пользователя "
+                                            "информационной базы в файл %1: %2")
+                                 .arg(file.fileName(), reason);
             }
             userName = lastUser;
         }

@@ -50,7 +50,7 @@ QString ProtectPassword(const QString& password, QString* error) {
     return QString::fromLatin1(sealed.toBase64());
 }
 
-QString UnprotectPassword(const QString& stored) {
+QString UnprotectPassword(const QString& stored, UnprotectReport report) {
     const auto decoded = QByteArray::fromBase64Encoding(stored.trimmed().toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || stored.trimmed().size() % 4 != 0) {
@@ -72,9 +72,10 @@ QString UnprotectPassword(const QString& stored) {
     }
     // Another user's or machine's value, or an altered one: never guessed at. The report names
     // the reason only, never the value.
-    diag::LogError(QStringLiteral("EPasswordProtection"), reason,
-                   QStringLiteral(" UnprotectPassword "),
-                   QStringLiteral("{5B0C2E4A-7D1F-4C3B-9E2A-6F8D1B3C5A71}"));
+    if (report == UnprotectReport::MessageAndErrorReport)
+        diag::LogError(QStringLiteral("EPasswordProtection"), reason,
+                       QStringLiteral(" UnprotectPassword "),
+                       QStringLiteral("{5B0C2E4A-7D1F-4C3B-9E2A-6F8D1B3C5A71}"));
     reportFailure(reason);
     return {};
 }

@@ -17,7 +17,10 @@ QString ProtectPassword(const QString& password, QString* error = nullptr);
 //   gives the empty text;
 // - a sealed value that does not open (another user or machine, altered) gives the empty text
 //   and the same message, never garbage.
-// The password itself never appears in a message.
-QString UnprotectPassword(const QString& stored);
+// The password itself never appears in a message. A sealed value that does not open is also
+// written as an error report, unless the caller may write nothing (report MessageOnly: a preview).
+enum class UnprotectReport { MessageAndErrorReport, MessageOnly };
+QString UnprotectPassword(const QString& stored,
+                          UnprotectReport report = UnprotectReport::MessageAndErrorReport);
 
 } // namespace velmora::params

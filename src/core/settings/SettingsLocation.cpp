@@ -58,6 +58,10 @@ bool DetectPortableMode(const QString& drive) {
     return portable;
 }
 
+bool DetectExecutablePortableMode() {
+    return DetectPortableMode(ExecutableFolder());
+}
+
 bool IsPortableMode() {
     return portable;
 }

@@ -27,6 +27,9 @@ QString ExecutableDrive();
 // Decides portable mode once at start-up: true exactly when drive (a path on the device, normally
 // the executable's drive) lies on a removable device. Sets the portable flag and returns it.
 bool DetectPortableMode(const QString& drive);
+// The decision every entry of the program takes before it touches a setting (the window at
+// start-up, each command of the command line): DetectPortableMode for the executable's folder.
+bool DetectExecutablePortableMode();
 bool IsPortableMode();
 // Clears the portable flag (tests only; the program decides once).
 void resetPortableMode();

@@ -1,5 +1,6 @@
 #include "gui/dialogs/TFormExecute.h"
 
+#include "core/launch/ConnectionMask.h"
 #include "core/launch/LaunchKeys.h"
 
 #include <QFrame>
@@ -112,7 +113,8 @@ TFormExecute::TFormExecute(QWidget* owner)
 
 void TFormExecute::Init(const QStringList& Param, const QStringList& ListKeys) {
     LabelCaption->setText(Param.value(0));
-    LabelPath->setText(Param.value(1));
+    // The connection string may carry a password (Pwd=, wsp=): it is never shown.
+    LabelPath->setText(launch::MaskConnectionSecrets(Param.value(1)));
     EditParams->setText(Param.value(5));
     ValueListEditor1->setRowCount(0);
     for (const launch::LaunchKey& key : launch::ParseLaunchKeys(ListKeys)) {

@@ -19,7 +19,7 @@ namespace velmora::gui {
 
 void TFormMain::applyCaption() {
     QString caption = QStringLiteral("Velmora - ") + settings::GetAppVersion();
-    if (settings::DetectPortableMode(settings::ExecutableFolder()))
+    if (settings::DetectExecutablePortableMode())
         caption +=
             QStringLiteral("  [portable ") + settings::ExecutableDrive() + QStringLiteral(" ]");
     setWindowTitle(caption);

@@ -1,29 +1,56 @@
 #include "platform/RuntimeFolder.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmora::platform {
 
-QString runtimeFolder() {
-    const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!xdg.isEmpty() && QFileInfo(xdg).isDir())
-        return xdg.endsWith('/') && xdg.size() > 1 ? xdg.chopped(1) : xdg;
+namespace {
 
-    const uid_t uid = ::getuid();
-    const QString folder = QStringLiteral("/tmp/velmora-%1").arg(uid);
+// The folder belongs to the user and nobody else may enter it. In the shared /tmp a symbolic link
+// planted by someone else is refused, not followed (tighten); the session's own runtime folder
+// may be reached through a link the user set.
+bool isPrivateFolder(const QByteArray& native, bool tighten) {
+    struct stat st {};
+    const int found = tighten ? ::lstat(native.constData(), &st) : ::stat(native.constData(), &st);
+    if (found != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    if ((st.st_mode & 0077) == 0)
+        return true;
+    return tighten && ::chmod(native.constData(), 0700) == 0;
+}
+
+} // namespace
+
+QString runtimeFolder() {
+    QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    while (xdg.size() > 1 && xdg.endsWith('/'))
+        xdg.chop(1);
+    // Another user's or an open folder is not ours to tighten: the private folder is used then.
+    if (!xdg.isEmpty() && isPrivateFolder(QFile::encodeName(xdg), false))
+        return xdg;
+    return privateRuntimeFolder();
+}
+
+QString privateRuntimeFolder() {
+    const QString folder = QStringLiteral("/tmp/velmora-%1").arg(::getuid());
     const QByteArray native = QFile::encodeName(folder);
     ::mkdir(native.constData(), 0700);
+    return isPrivateFolder(native, true) ? folder : QString();
+}
+
+SocketPlace socketPlace(const QString& path) {
     struct stat st {};
-    // lstat: a symbolic link planted by someone else is refused, not followed.
-    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != uid)
-        return {};
-    if ((st.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
-        return {};
-    return folder;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return SocketPlace::Free;
+    return S_ISSOCK(st.st_mode) ? SocketPlace::Socket : SocketPlace::Other;
+}
+
+bool removeSocketFile(const QString& path) {
+    return socketPlace(path) == SocketPlace::Socket &&
+           ::unlink(QFile::encodeName(path).constData()) == 0;
 }
 
 } // namespace velmora::platform
