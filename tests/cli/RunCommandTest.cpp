@@ -132,6 +132,7 @@ TEST_F(RunCommandTest, ADryRunChangesNothingOnDiskAndStillSaysWhyAPasswordDoesNo
                             "UserPassword=" + velmora::params::ProtectPassword("тайна")});
     ASSERT_TRUE(QFile::remove(velmora::platform::secretKeyFile())); // the key is lost
     // A last user that a real start would store as the file infobase's user name.
+    writeRecord(kFileId, {"CheckLogin=1"});
     sandbox.writeFile("~/.1cv8/1C/1cv8/" + kFileId + "/def.usr", "\xEF\xBB\xBF{\"Петров\"}\r\n");
     const QDir reports(VELMORA_BIN_DIR "/Error");
     const QStringList reportsBefore = reports.entryList(QDir::Files);
