@@ -2,25 +2,28 @@
 #include "core/catalogue/DataTree.h"
 #include "core/ini/IniFile.h"
 #include "core/params/PasswordProtection.h"
+#include "core/settings/SettingsLocation.h"
+#include "gui/dialogs/TFormExecute.h"
+#include "gui/mainwindow/LaunchTargets.h"
+#include "gui/mainwindow/TFormMain.h"
+#include "gui/settings/SettingsPage.h"
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
-#include "gui/mainwindow/LaunchTargets.h"
-#include "gui/settings/SettingsPage.h"
-#include "gui/dialogs/TFormExecute.h"
-#include "gui/mainwindow/TFormMain.h"
 #include "support/FakePlatform.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/Sandbox.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
-#include <QTreeView>
 #include <QToolButton>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using velmora::catalogue::TreeNode;
@@ -138,6 +141,29 @@ TEST_F(LaunchWindowTest, F3StartsTheSelectedInfobaseAndStampsIt) {
         eventLog().contains("Run enterprise ; MainForm ;  {" + kId + "}; WithoutLogin=.t.; 83"));
     EXPECT_EQ(form->ActionEnterprise->shortcut(), QKeySequence(Qt::Key_F3));
     EXPECT_EQ(form->ActionConfig->shortcut(), QKeySequence(Qt::Key_F4));
+}
+
+TEST_F(LaunchWindowTest, ALastUserThatCannotBeStoredIsReportedAndTheStartGoesOn) {
+    writeRecord({"CheckLogin=1"});
+    sandbox.writeFile("~/.1cv8/1C/1cv8/" + kId + "/def.usr", "\xEF\xBB\xBF{\"Петров\"}\r\n");
+    {
+        velmora::test::ReadOnlyFolder readOnly(sandbox.settingsFolder());
+        if (!readOnly.active())
+            GTEST_SKIP() << "this file system cannot make a folder read-only";
+        velmora::settings::setExecutablePath(sandbox.makeDir("app") + "/velmora");
+        form->ActionEnterprise->trigger();
+    }
+    velmora::settings::setExecutablePath({});
+    // The launch's own error report names the failure; no box interrupts the start.
+    const QStringList reports = QDir(sandbox.path("app/Error")).entryList(QDir::Files);
+    ASSERT_EQ(reports.size(), 1);
+    const QString report = QString::fromUtf8(sandbox.readFile("app/Error/" + reports[0]));
+    EXPECT_TRUE(report.contains("Не удалось записать последнего пользователя информационной базы"))
+        << report.toStdString();
+    EXPECT_TRUE(sink.shown.isEmpty());
+    const QVector<FakeRun> runs = fake.waitForRuns(1);
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].argv.mid(3), QStringList({"/NПетров", "/P"}));
 }
 
 TEST_F(LaunchWindowTest, TheToolbarPassesStoredCredentialsAndShiftLeavesThemOut) {
