@@ -163,7 +163,7 @@ TEST_F(LaunchWindowTest, ALastUserThatCannotBeStoredIsReportedAndTheStartGoesOn)
     EXPECT_TRUE(sink.shown.isEmpty());
     const QVector<FakeRun> runs = fake.waitForRuns(1);
     ASSERT_EQ(runs.size(), 1);
-    EXPECT_EQ(runs[0].argv.mid(3), QStringList({"/NПетров", "/P"}));
+    EXPECT_EQ(runs[0].argv.mid(4), QStringList({"/NПетров", "/P"}));
 }
 
 TEST_F(LaunchWindowTest, TheToolbarPassesStoredCredentialsAndShiftLeavesThemOut) {
