@@ -2,9 +2,8 @@
 #include "platform/RuntimeFolder.h"
 #include "support/IdleClients.h"
 #include "support/Sandbox.h"
+#include "support/WaitFor.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,16 +31,6 @@ QString uniqueName(const char* what) {
     return QStringLiteral("velmora-test-%1-%2").arg(::getpid()).arg(QLatin1String(what));
 }
 
-bool serveUntil(const std::function<bool()>& condition, int ms = 10000) {
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (condition())
-            return true;
-    }
-    return condition();
-}
-
 // A later instance started while this thread keeps serving the first one.
 Role startAnother(const QString& name) {
     std::atomic<bool> done{false};
@@ -51,7 +40,7 @@ Role startAnother(const QString& name) {
         role = instance.start();
         done = true;
     });
-    serveUntil([&] { return done.load(); }, 30000);
+    velmora::test::waitFor([&] { return done.load(); }, 30000);
     later.join();
     return role;
 }
@@ -99,16 +88,16 @@ TEST(SingleInstance, IdleClientsAreDroppedAndALaterInstanceStillGetsThrough) {
     QObject::connect(&first, &SingleInstance::activationRequested, [&] { ++activations; });
 
     std::vector<int> idle = velmora::test::openIdleConnections(
-        first.socketPath(), 40, 3000, [] { serveUntil([] { return false; }, 20); });
+        first.socketPath(), 40, 3000, [] { velmora::test::waitFor([] { return false; }, 20); });
     EXPECT_EQ(idle.size(), 40u);
-    serveUntil([] { return false; }, 100);
+    velmora::test::waitFor([] { return false; }, 100);
     EXPECT_LE(first.clientCount(), 4);
 
     EXPECT_EQ(startAnother(uniqueName("idle")), Role::Second);
     EXPECT_EQ(activations, 1);
 
     // Every idle client is closed by the first instance in the end.
-    EXPECT_TRUE(serveUntil(
+    EXPECT_TRUE(velmora::test::waitFor(
         [&] { return std::all_of(idle.begin(), idle.end(), velmora::test::peerClosed); }));
     EXPECT_EQ(first.clientCount(), 0);
     velmora::test::closeAll(idle);
@@ -133,14 +122,14 @@ TEST(SingleInstance, ServerThatStoppedWhenDescriptorsRanOutListensAgain) {
         ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
     }
     EXPECT_TRUE(velmora::test::connectClient(client, first.socketPath()));
-    serveUntil([&] { return !first.isListening(); }, 2000);
+    velmora::test::waitFor([&] { return !first.isListening(); }, 2000);
     const bool stopped = !first.isListening();
     ::setrlimit(RLIMIT_NOFILE, &saved);
     ::close(client);
     if (!stopped)
         GTEST_SKIP() << "accepting did not fail under the descriptor limit here";
 
-    EXPECT_TRUE(serveUntil([&] { return first.isListening(); }));
+    EXPECT_TRUE(velmora::test::waitFor([&] { return first.isListening(); }));
     EXPECT_EQ(socketPlace(first.socketPath()), SocketPlace::Socket);
     EXPECT_EQ(startAnother(uniqueName("relisten")), Role::Second);
 }
