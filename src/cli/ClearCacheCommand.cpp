@@ -108,8 +108,7 @@ private:
 
 catalogue::TreeNode* removedGroup(catalogue::DataTree& tree) {
     for (const auto& node : tree.topLevel())
-        if (node->record &&
-            node->record->CONNECT == QLatin1String(catalogue::kRemovedGroupConnect))
+        if (node->record && node->record->CONNECT == QLatin1String(catalogue::kRemovedGroupConnect))
             return node.get();
     return nullptr;
 }

@@ -19,8 +19,7 @@ const QVector<Command>& commands() {
         {"check-updates", "(--id ID | --all) [--generation 81|82|83] [--json]",
          "проверить обновления конфигурации одной базы или всех отмеченных (по умолчанию 8.3)",
          checkUpdatesCommand},
-        {"clear-cache",
-         "(--id ID | --all | --removed) [--generation 81|82|83] [--hard] [--yes]",
+        {"clear-cache", "(--id ID | --all | --removed) [--generation 81|82|83] [--hard] [--yes]",
          "очистить кэш одной базы, всех баз или удаленных конфигураций (по умолчанию 8.3, "
          "мягкий режим; --hard — жесткий режим, --yes — ответить «да» на вопросы)",
          clearCacheCommand},

@@ -54,8 +54,8 @@ protected:
         return o;
     }
     QStringList entries(const QString& id) const {
-        QStringList e = QDir(data + id).entryList(QDir::AllEntries | QDir::System |
-                                                  QDir::NoDotAndDotDot);
+        QStringList e =
+            QDir(data + id).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
         e.sort();
         return e;
     }

@@ -54,9 +54,9 @@ protected:
     QString fillCache(const QString& dataFolder) {
         const QString cache = dataFolder + kId;
         QDir().mkpath(cache);
-        for (const char* name : {"a.pfl", "b.usr", "c.v8i", "D.PFL", "cache.bin", "ro.txt",
-                                 "noext", "tmplts/t.st", "ExtCompT/lib.so", "sub.dir/inner/x.bin",
-                                 "Tmplts/y.st"})
+        for (const char* name :
+             {"a.pfl", "b.usr", "c.v8i", "D.PFL", "cache.bin", "ro.txt", "noext", "tmplts/t.st",
+              "ExtCompT/lib.so", "sub.dir/inner/x.bin", "Tmplts/y.st"})
             write(cache + "/" + name);
         QFile::setPermissions(cache + "/ro.txt", QFile::ReadOwner | QFile::ReadOther);
         QFile::link(outside, cache + "/outlink");
@@ -188,9 +188,8 @@ TEST_F(CacheFixture, HostileNamesNameNothing) {
     box.writeFile("roaming-victim/keep.txt", "precious");
     box.writeFile("keep.txt", "precious");
     fillCache(roaming);
-    const QByteArrayList names = {"",        ".",       "..",    "../roaming-victim", "/",
-                                  "a/b",     "/etc",    "..\\x", QByteArray("x\0y", 3),
-                                  "../outside"};
+    const QByteArrayList names = {"",    ".",    "..",    "../roaming-victim",   "/",
+                                  "a/b", "/etc", "..\\x", QByteArray("x\0y", 3), "../outside"};
     for (const QByteArray& name : names) {
         SCOPED_TRACE(name.toStdString());
         const CacheFolder folder(roaming, name);

@@ -1,7 +1,7 @@
 // The clearing commands on a filled tree: every case of clearing one node, clearing all, the
 // questions and messages, and what they do to the tree.
-#include "core/cache/CacheClearing.h"
 #include "core/cache/ClearCommands.h"
+#include "core/cache/CacheClearing.h"
 #include "core/cache/DataFolders.h"
 #include "core/catalogue/TreeFill.h"
 #include "support/Immutable.h"
@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/stat.h>
 
 using namespace velmora;
 using namespace velmora::cache;
@@ -56,9 +59,11 @@ protected:
         local = box.makeDir("local") + "/";
         box.writeFile("~/.1C/1cestart/ibases.v8i",
                       "[Отдел]\nConnect=\nID=g\nFolder=/\n"
-                      "[Бухгалтерия]\nConnect=Srvr=\"s\";Ref=\"a\";\nID=" + kA.toUtf8() +
+                      "[Бухгалтерия]\nConnect=Srvr=\"s\";Ref=\"a\";\nID=" +
+                          kA.toUtf8() +
                           "\nFolder=/Отдел\n"
-                          "[Склад]\nConnect=Srvr=\"s\";Ref=\"b\";\nID=" + kB.toUtf8() +
+                          "[Склад]\nConnect=Srvr=\"s\";Ref=\"b\";\nID=" +
+                          kB.toUtf8() +
                           "\nFolder=/\n"
                           "[Чужая]\nConnect=Srvr=\"s\";Ref=\"c\";\nID=../victim\nFolder=/\n");
         box.writeFile("~/.1cv8/1C/victim/keep.txt", "precious");
@@ -68,13 +73,13 @@ protected:
         }
         refill();
     }
-    void refill() {
+    void refill(bool sizes = false) {
         catalogue::FillOptions o;
         o.generation = 83;
         o.listFile = box.path("~/.1C/1cestart/ibases.v8i");
         o.infobaseSettingsFile = box.path("~/.config/1CVelmora/ibases83.ini");
         o.showDelConfigs = true;
-        o.measureCacheSizes = false;
+        o.measureCacheSizes = sizes;
         fill = catalogue::TreeFill(o);
         ASSERT_TRUE(fill.error.isEmpty());
     }
@@ -247,13 +252,13 @@ TEST_F(ClearCommands, TheRemovedGroupGoesFromTheLastChildToTheFirst) {
     EXPECT_FALSE(cacheExists(kOrphan2));
     EXPECT_TRUE(cacheExists(kA));
     EXPECT_EQ(removedGroup(), nullptr);
-    EXPECT_EQ(view.log,
-              QStringList({"select [Удаленные конфигурации]", "select " + kOrphan2, "pause 200",
-                           "remove " + kOrphan2, "select " + kOrphan1, "pause 200",
-                           "remove " + kOrphan1,
-                           "balloon Очистка временных файлов|Очистка временных файлов удаленных "
-                           "\r\n конфигураций завершена\r\n|45",
-                           "remove [Удаленные конфигурации]"}));
+    EXPECT_EQ(
+        view.log,
+        QStringList({"select [Удаленные конфигурации]", "select " + kOrphan2, "pause 200",
+                     "remove " + kOrphan2, "select " + kOrphan1, "pause 200", "remove " + kOrphan1,
+                     "balloon Очистка временных файлов|Очистка временных файлов удаленных "
+                     "\r\n конфигураций завершена\r\n|45",
+                     "remove [Удаленные конфигурации]"}));
 }
 
 TEST_F(ClearCommands, ARefillDuringAPauseStopsTheCommand) {
@@ -287,8 +292,7 @@ TEST_F(ClearCommands, ClearingAllAsksOnceAndWalksBackwards) {
     EXPECT_EQ(view.log.mid(0, expected.size()), expected);
     const QStringList tail = view.log.mid(expected.size());
     // The selected node comes back, though the removed configurations above it are gone.
-    EXPECT_EQ(tail, QStringList({"select Склад", "resume",
-                                 "hide progress",
+    EXPECT_EQ(tail, QStringList({"select Склад", "resume", "hide progress",
                                  "balloon [Избранное]|Очистка временных файлов всех конфигураций "
                                  "\r\nвыполнена\r\n|65"}));
     // The ID that names no folder is reported once, at the end.
@@ -313,4 +317,27 @@ TEST_F(ClearCommands, ClearingAllAnsweredNoDoesNothing) {
     EXPECT_TRUE(view.log.isEmpty());
     for (const QString& id : {kA, kB, kOrphan1, kOrphan2})
         EXPECT_TRUE(cacheExists(id));
+}
+
+TEST_F(ClearCommands, AFolderNameThatIsNotUtf8IsSizedOpenedAndClearedByItsBytes) {
+    const QByteArray name = "33333333-\xff\xfe-0000-0000-00000000000d";
+    const QByteArray folder = QFile::encodeName(roaming) + name;
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    FILE* f = std::fopen((folder + "/big.bin").constData(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(QByteArray(1000, 'x').constData(), 1, 1000, f);
+    std::fclose(f);
+    refill(true);
+    TreeNode* orphan = nullptr;
+    fill.tree.forEach([&](TreeNode& n) {
+        if (n.record && n.record->FOLDERNAME == name)
+            orphan = &n;
+        return !orphan;
+    });
+    ASSERT_NE(orphan, nullptr);
+    EXPECT_EQ(orphan->record->CASHESIZE, 1000);
+    RecordingSink sink(true);
+    EXPECT_EQ(ClearCacheForConfig(request(kSoftClear), orphan), ClearResult::Done);
+    struct stat st;
+    EXPECT_NE(::lstat(folder.constData(), &st), 0);
 }

@@ -51,8 +51,8 @@ protected:
         data = box.path("~/.1cv8/1C/1cv8/");
         box.writeFile("~/.1C/1cestart/ibases.v8i",
                       "[Бухгалтерия]\nConnect=Srvr=\"s\";Ref=\"a\";\nID=" + kA.toUtf8() +
-                          "\nFolder=/\n[Склад]\nConnect=Srvr=\"s\";Ref=\"b\";\nID=" +
-                          kB.toUtf8() + "\nFolder=/\n");
+                          "\nFolder=/\n[Склад]\nConnect=Srvr=\"s\";Ref=\"b\";\nID=" + kB.toUtf8() +
+                          "\nFolder=/\n");
         box.writeFile("~/.config/1CVelmora/default.ini",
                       "\xEF\xBB\xBF[Default]\r\nv8version=0\r\nShowDelConfigs=1\r\n");
         for (const QString& id : {kA, kB, kOrphan}) {
@@ -143,8 +143,8 @@ TEST_F(CacheClearingWindow, TreeMenuItemClearsTheSelectedInfobaseInHardMode) {
     EXPECT_EQ(balloon.text, "Удаление временных файлов конфигурации \r\nвыполнено успешно\r\n");
     const QRect tree = page->treeView()->geometry();
     EXPECT_EQ(balloon.globalPoint,
-              page->treeView()->mapToGlobal(QPoint(tree.left() + tree.width() + 55,
-                                                   tree.top() + tree.height() / 2 + 45)));
+              page->treeView()->mapToGlobal(
+                  QPoint(tree.left() + tree.width() + 55, tree.top() + tree.height() / 2 + 45)));
     EXPECT_NE(page->GetNodeByDataID(kA, false), nullptr); // the tree stays as it was
 }
 
@@ -195,7 +195,7 @@ TEST_F(CacheClearingWindow, AllInfobasesWithTheProgressBarAndCommandsOff) {
     EXPECT_EQ(panel->lastBalloon().text,
               "Очистка временных файлов всех конфигураций \r\nвыполнена\r\n");
     EXPECT_TRUE(page->treeView()->updatesEnabled()); // repainting is back
-    EXPECT_EQ(page82->selectedPosition(), 2);         // the 8.2 tree was not touched
+    EXPECT_EQ(page82->selectedPosition(), 2);        // the 8.2 tree was not touched
 }
 
 TEST_F(CacheClearingWindow, ARefillDuringThePausesStopsClearingSafely) {
@@ -206,6 +206,6 @@ TEST_F(CacheClearingWindow, ARefillDuringThePausesStopsClearingSafely) {
     EXPECT_EQ(results, QVector<cache::ClearResult>({cache::ClearResult::Interrupted}));
     EXPECT_TRUE(panel->ProgressBar1()->isHidden());
     EXPECT_FALSE(panel->busy());
-    EXPECT_TRUE(QFileInfo::exists(data + kOrphan)); // stopped before its removal
+    EXPECT_TRUE(QFileInfo::exists(data + kOrphan));            // stopped before its removal
     EXPECT_NE(page->GetNodeByDataID(kOrphan, false), nullptr); // the new tree shows it
 }

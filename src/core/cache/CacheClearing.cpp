@@ -65,13 +65,13 @@ bool V8SoftClearCash(const CacheFolder& pCacheFolder, bool pShowWarnings) {
             return true; // nothing to clear
         // A link is never cleared through: its target lies outside the data folder.
         if (pShowWarnings)
-            messages().showMessage(platform::pathKind(path) == platform::PathKind::Link
-                                       ? QStringLiteral("Каталог %1 является символической "
-                                                        "ссылкой: очистка через ссылку не "
-                                                        "выполняется!")
-                                             .arg(shown(path))
-                                       : QStringLiteral("Каталог %1 не удалось открыть!")
-                                             .arg(shown(path)));
+            messages().showMessage(
+                platform::pathKind(path) == platform::PathKind::Link
+                    ? QStringLiteral("Каталог %1 является символической "
+                                     "ссылкой: очистка через ссылку не "
+                                     "выполняется!")
+                          .arg(shown(path))
+                    : QStringLiteral("Каталог %1 не удалось открыть!").arg(shown(path)));
         return false;
     }
     bool complete = true;

@@ -63,8 +63,7 @@ bool clearInfobase(const ClearRequest& request, const CacheFolder& roaming, bool
 
 } // namespace
 
-bool RemoveCacheForAllDeletedIB(const ClearRequest& request, TreeNode* group,
-                                bool* interrupted) {
+bool RemoveCacheForAllDeletedIB(const ClearRequest& request, TreeNode* group, bool* interrupted) {
     if (interrupted)
         *interrupted = false;
     bool ok = true;
@@ -134,14 +133,15 @@ ClearResult ClearCacheForConfig(const ClearRequest& request, TreeNode* selected)
         if (!hard) {
             messages().showMessage(QStringLiteral("Для конфигурации \"") + node.caption +
                                    QStringLiteral("\" каталог временных файлов отсутствует!") +
-                                   QStringLiteral("\r\n") + QStringLiteral("Очистка не требуется!"));
+                                   QStringLiteral("\r\n") +
+                                   QStringLiteral("Очистка не требуется!"));
             return ClearResult::NotNeeded;
         }
         if (!CacheFolderExists(local)) {
-            messages().showMessage(QStringLiteral("Для конфигурации \"") + node.caption +
-                                   QStringLiteral("\" ") + QStringLiteral("\r\n") +
-                                   QStringLiteral(" каталоги временных файлов отсутствует!") +
-                                   QStringLiteral("\r\n") + QStringLiteral("Очистка не требуется!"));
+            messages().showMessage(
+                QStringLiteral("Для конфигурации \"") + node.caption + QStringLiteral("\" ") +
+                QStringLiteral("\r\n") + QStringLiteral(" каталоги временных файлов отсутствует!") +
+                QStringLiteral("\r\n") + QStringLiteral("Очистка не требуется!"));
             return ClearResult::NotNeeded;
         }
         ask = false; // only the local folder is left: removed without a question
@@ -189,11 +189,11 @@ ClearResult ClearCacheForAllConfigs(const ClearRequest& request, TreeNode* selec
     // The selection comes back afterwards: the selected node when it is not the first of its
     // siblings, else the tree's first node. The node itself is remembered rather than its
     // position, which the removed configurations above it would shift.
-    const TreeNode* remembered =
-        selected && selected->indexInParent() > 0 && tree.positionOf(selected) >= 0 &&
-                !(selected->parent && isRemovedGroup(*selected->parent))
-            ? selected
-            : nullptr;
+    const TreeNode* remembered = selected && selected->indexInParent() > 0 &&
+                                         tree.positionOf(selected) >= 0 &&
+                                         !(selected->parent && isRemovedGroup(*selected->parent))
+                                     ? selected
+                                     : nullptr;
     ClearingView& view = *request.view;
     view.showProgress(tree.nodeCount());
     view.suspendRepaint(true);

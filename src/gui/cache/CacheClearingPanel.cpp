@@ -106,8 +106,8 @@ CacheClearingPanel::CacheClearingPanel(TFormMain* form, InfobaseTrees* trees)
     int at = layout->count();
     if (at > 0 && layout->itemAt(at - 1)->spacerItem())
         --at;
-    for (QWidget* w : std::initializer_list<QWidget*>{caption_, comboClearMode_,
-                                                      subButClearCache_, progressBar_})
+    for (QWidget* w : std::initializer_list<QWidget*>{caption_, comboClearMode_, subButClearCache_,
+                                                      progressBar_})
         layout->insertWidget(at++, w);
 
     if (QMenu* treeMenu = form_->PopupMenuTree) {
@@ -128,8 +128,7 @@ void CacheClearingPanel::setPauses(int each, int removed) {
 }
 
 void CacheClearingPanel::SubButClearCacheClick() {
-    popupMenuClear_->popup(
-        subButClearCache_->mapToGlobal(QPoint(0, subButClearCache_->height())));
+    popupMenuClear_->popup(subButClearCache_->mapToGlobal(QPoint(0, subButClearCache_->height())));
 }
 
 void CacheClearingPanel::ClearCacheForConfig() {

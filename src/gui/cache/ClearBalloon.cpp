@@ -27,7 +27,8 @@ ClearBalloon ShowClearBalloon(QWidget* tree, const QString& title, const QString
         return balloon;
     // The tree's own position within its parent, as the point is reckoned from its left and top.
     const QRect area = tree->geometry();
-    const QPoint local(area.left() + area.width() + 55, area.top() + area.height() / 2 + lineOffset);
+    const QPoint local(area.left() + area.width() + 55,
+                       area.top() + area.height() / 2 + lineOffset);
     balloon.globalPoint = tree->mapToGlobal(local);
     QToolTip::showText(balloon.globalPoint,
                        QStringLiteral("<b>%1</b><br>%2").arg(htmlLines(title), htmlLines(text)),

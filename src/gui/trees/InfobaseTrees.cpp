@@ -165,8 +165,8 @@ void InfobaseTrees::OpenCacheFolder(int typeCache) {
             return;
         // A removed configuration is opened by the name its folder has on disk.
         if (!node->record->FOLDERNAME.isEmpty()) {
-            OpenFolder(form_, QFile::encodeName(cache::GetV8UserDataFolder(active->v8Version(),
-                                                                           typeCache)) +
+            OpenFolder(form_, QFile::encodeName(
+                                  cache::GetV8UserDataFolder(active->v8Version(), typeCache)) +
                                   node->record->FOLDERNAME);
             return;
         }

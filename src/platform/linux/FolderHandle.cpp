@@ -143,8 +143,9 @@ bool removeFolderTree(const QByteArray& path) {
     while (trimmed.size() > 1 && trimmed.endsWith('/'))
         trimmed.chop(1);
     const qsizetype slash = trimmed.lastIndexOf('/');
-    const QByteArray parent = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/")
-                                                                        : trimmed.left(slash);
+    const QByteArray parent = slash < 0    ? QByteArray(".")
+                              : slash == 0 ? QByteArray("/")
+                                           : trimmed.left(slash);
     const QByteArray name = slash < 0 ? trimmed : trimmed.mid(slash + 1);
     // The parent may be reached through links (a data folder moved elsewhere); the folder
     // itself is not.
