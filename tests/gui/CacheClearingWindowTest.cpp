@@ -11,12 +11,12 @@
 #include "support/FixedRemovableProbe.h"
 #include "support/RecordingSink.h"
 #include "support/Sandbox.h"
+#include "support/WaitUntil.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProgressBar>
@@ -30,19 +30,13 @@ using namespace velmora;
 using gui::CacheClearingPanel;
 using gui::InfobaseTreePage;
 
+using velmora::test::waitUntil;
+
 namespace {
 
 const QString kA = "aaaaaaaa-0000-0000-0000-000000000001";
 const QString kB = "bbbbbbbb-0000-0000-0000-000000000002";
 const QString kOrphan = "11111111-0000-0000-0000-00000000000e";
-
-bool waitUntil(const std::function<bool()>& done, int ms = 10000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 class CacheClearingWindow : public ::testing::Test {
 protected:
@@ -114,11 +108,15 @@ TEST_F(CacheClearingWindow, ControlsAndMenus) {
     EXPECT_TRUE(form->PopupMenuTree->actions().contains(panel->PopupMenuTree_ClearCache()));
     EXPECT_EQ(panel->PopupMenuTree_ClearCache()->text(), "Очистить кэш");
     EXPECT_TRUE(panel->ProgressBar1()->isHidden());
-    // The button drops its menu down from its bottom-left corner.
+    // The button drops its menu down from its bottom-left corner (moved left only where the
+    // screen ends).
     panel->SubButClearCacheClick();
     ASSERT_TRUE(waitUntil([&] { return panel->PopupMenuCLear()->isVisible(); }, 2000));
-    EXPECT_EQ(panel->PopupMenuCLear()->pos(), panel->SubButClearCache()->mapToGlobal(
-                                                  QPoint(0, panel->SubButClearCache()->height())));
+    const QPoint corner =
+        panel->SubButClearCache()->mapToGlobal(QPoint(0, panel->SubButClearCache()->height()));
+    EXPECT_EQ(panel->PopupMenuCLear()->pos().y(), corner.y());
+    EXPECT_LE(panel->PopupMenuCLear()->pos().x(), corner.x());
+    EXPECT_GE(panel->PopupMenuCLear()->geometry().right(), corner.x());
     panel->PopupMenuCLear()->hide();
     // On the history tab clearing is off.
     form->PageControl1()->setCurrentIndex(gui::TFormMain::HistoryTab);

@@ -7,6 +7,7 @@
 #include "gui/mainwindow/TFormMain.h"
 #include "support/FixedRemovableProbe.h"
 #include "support/Sandbox.h"
+#include "support/WaitUntil.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -21,6 +22,8 @@
 using namespace velmora;
 using velmora::gui::InfobaseTreePage;
 using velmora::test::Sandbox;
+
+using velmora::test::waitUntil;
 
 namespace {
 
@@ -40,14 +43,6 @@ void writeCatalogue(const Sandbox& box) {
     box.writeFile("bases/acc/1Cv8.1CD", QByteArray(4096, 'x'));
     box.writeFile("~/.1cv8/1C/1cv8/" + kGuidA + "/a/b.bin", QByteArray(5000, 'x'));
     box.writeFile("~/.1C/1cestart/ibases.v8i", listBytes(box));
-}
-
-bool waitUntil(const std::function<bool()>& done, int ms = 10000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
 }
 
 } // namespace

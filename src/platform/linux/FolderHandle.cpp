@@ -24,6 +24,15 @@ bool isEntryName(const QByteArray& name) {
            !name.contains('\0');
 }
 
+// True when a directory entry is a real folder (a link to a folder is not one).
+bool entryIsFolder(DIR* dir, const dirent* entry) {
+    if (entry->d_type != DT_UNKNOWN)
+        return entry->d_type == DT_DIR;
+    struct stat st;
+    return fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISDIR(st.st_mode);
+}
+
 int openSubfolder(int parentFd, const char* name) {
     return openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
@@ -41,13 +50,7 @@ void removeContents(int dirFd, int depth) {
     while (dirent* entry = readdir(dir)) {
         if (isDotEntry(entry->d_name))
             continue;
-        bool folder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN) {
-            struct stat st;
-            folder = fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                     S_ISDIR(st.st_mode);
-        }
-        (folder ? folders : files).push_back(QByteArray(entry->d_name));
+        (entryIsFolder(dir, entry) ? folders : files).push_back(QByteArray(entry->d_name));
     }
     const int fd = dirfd(dir);
     for (const QByteArray& name : files)
@@ -101,13 +104,7 @@ bool FolderHandle::entries(QVector<FolderEntry>* list) const {
     while (dirent* entry = readdir(dir)) {
         if (isDotEntry(entry->d_name))
             continue;
-        bool folder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN) {
-            struct stat st;
-            folder = fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                     S_ISDIR(st.st_mode);
-        }
-        list->push_back({QByteArray(entry->d_name), folder});
+        list->push_back({QByteArray(entry->d_name), entryIsFolder(dir, entry)});
         errno = 0;
     }
     const bool complete = errno == 0;
