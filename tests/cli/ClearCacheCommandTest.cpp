@@ -1,10 +1,10 @@
 // velmora clear-cache as a user runs it: questions on the terminal, --yes, progress, exit codes.
 #include "support/Sandbox.h"
+#include "support/VelmoraProcess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -17,11 +17,7 @@ const QString kOrphan = "11111111-0000-0000-0000-00000000000e";
 // A removed configuration whose folder name is not valid UTF-8.
 const QByteArray kBadName = "ffffffff-\xff\xfe-0000-0000-00000000000f";
 
-struct Output {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Output = velmora::test::ProcessOutput;
 
 class ClearCacheCommandTest : public ::testing::Test {
 protected:
@@ -41,17 +37,9 @@ protected:
         ASSERT_EQ(::mkdir(bad.constData(), 0700), 0);
         ASSERT_EQ(::mkdir((bad + "/sub").constData(), 0700), 0);
     }
-    Output run(const QStringList& args) {
-        QProcess p;
-        p.start(VELMORA_BIN_DIR "/velmora", QStringList("clear-cache") + args);
-        p.closeWriteChannel(); // stdin is a pipe, not a terminal
-        Output o;
-        if (!p.waitForFinished(60000))
-            return o;
-        o.code = p.exitCode();
-        o.out = QString::fromUtf8(p.readAllStandardOutput());
-        o.err = QString::fromUtf8(p.readAllStandardError());
-        return o;
+    // stdin is a pipe, not a terminal.
+    static Output run(const QStringList& args) {
+        return velmora::test::runVelmora(QStringList("clear-cache") + args);
     }
     QStringList entries(const QString& id) const {
         QStringList e =
