@@ -11,7 +11,7 @@
 #include "support/FixedRemovableProbe.h"
 #include "support/RecordingSink.h"
 #include "support/Sandbox.h"
-#include "support/WaitUntil.h"
+#include "support/WaitFor.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -30,7 +30,7 @@ using namespace velmora;
 using gui::CacheClearingPanel;
 using gui::InfobaseTreePage;
 
-using velmora::test::waitUntil;
+using velmora::test::waitFor;
 
 namespace {
 
@@ -55,7 +55,7 @@ protected:
         }
         form = std::make_unique<gui::TFormMain>();
         form->show();
-        ASSERT_TRUE(waitUntil([&] { return form->treeFilled(83); }));
+        ASSERT_TRUE(waitFor([&] { return form->treeFilled(83); }));
         form->PageControl1()->setCurrentIndex(gui::TFormMain::Tab83);
         page = form->infobaseTrees()->page(83);
         panel = form->cacheClearing();
@@ -111,7 +111,7 @@ TEST_F(CacheClearingWindow, ControlsAndMenus) {
     // The button drops its menu down from its bottom-left corner (moved left only where the
     // screen ends).
     panel->SubButClearCacheClick();
-    ASSERT_TRUE(waitUntil([&] { return panel->PopupMenuCLear()->isVisible(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return panel->PopupMenuCLear()->isVisible(); }, 2000));
     const QPoint corner =
         panel->SubButClearCache()->mapToGlobal(QPoint(0, panel->SubButClearCache()->height()));
     EXPECT_EQ(panel->PopupMenuCLear()->pos().y(), corner.y());
