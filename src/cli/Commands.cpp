@@ -6,6 +6,7 @@ namespace velmora::cli {
 int listCommand(const QStringList& arguments);
 int runCommand(const QStringList& arguments);
 int checkUpdatesCommand(const QStringList& arguments);
+int clearCacheCommand(const QStringList& arguments);
 
 const QVector<Command>& commands() {
     static const QVector<Command> list = {
@@ -18,6 +19,10 @@ const QVector<Command>& commands() {
         {"check-updates", "(--id ID | --all) [--generation 81|82|83] [--json]",
          "проверить обновления конфигурации одной базы или всех отмеченных (по умолчанию 8.3)",
          checkUpdatesCommand},
+        {"clear-cache", "(--id ID | --all | --removed) [--generation 81|82|83] [--hard] [--yes]",
+         "очистить кэш одной базы, всех баз или удаленных конфигураций (по умолчанию 8.3, "
+         "мягкий режим; --hard — жесткий режим, --yes — ответить «да» на вопросы)",
+         clearCacheCommand},
     };
     return list;
 }

@@ -16,6 +16,8 @@ struct FolderTreeSize {
 // Symbolic links inside the folder are neither followed nor counted; the folder itself may be
 // reached through one.
 FolderTreeSize measureFolderTree(const QString& folder);
+// The same for a folder named by its path as the file system spells it.
+FolderTreeSize measureFolderTree(const QByteArray& nativeFolder);
 
 // Names of the folders directly inside a folder, in directory order; symbolic links are left
 // out. Empty when the folder cannot be read.
@@ -25,5 +27,6 @@ QStringList listSubfolders(const QString& folder);
 // lock on it. On Linux a file in use can be deleted, so the lock marker of a running program
 // must be tested this way before it is taken for stale.
 bool isFileInUse(const QString& fileName);
+bool isFileInUse(const QByteArray& nativeFileName);
 
 } // namespace velmora::platform

@@ -1,5 +1,6 @@
 // An infobase ID comes from a list file that anyone may have written. Every place that turns an ID
 // into a path must refuse one that is not a plain name, whatever the files such a path would reach.
+#include "core/cache/CacheFolder.h"
 #include "core/cache/DataFolders.h"
 #include "core/cache/Locks.h"
 #include "core/catalogue/TreeFill.h"
@@ -36,6 +37,10 @@ TEST_P(HostileId, NamesNoFolder) {
     EXPECT_EQ(velmora::cache::GetCacheFolder(83, velmora::cache::kRoamingCache, id()), "");
     EXPECT_EQ(velmora::cache::GetCacheFolder(83, velmora::cache::kLocalCache, id()), "");
     EXPECT_EQ(velmora::cache::LockFileName(id(), 83), "");
+    // Clearing: the ID names no folder to delete.
+    EXPECT_FALSE(velmora::cache::CacheFolder::ofListedId(
+                     velmora::cache::GetV8UserDataFolder(83, velmora::cache::kRoamingCache), id())
+                     .isValid());
 }
 
 TEST_P(HostileId, FindsNoLockAndRemovesNone) {

@@ -7,6 +7,7 @@
 #include "gui/mainwindow/TFormMain.h"
 #include "support/FixedRemovableProbe.h"
 #include "support/Sandbox.h"
+#include "support/WaitFor.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -21,6 +22,8 @@
 using namespace velmora;
 using velmora::gui::InfobaseTreePage;
 using velmora::test::Sandbox;
+
+using velmora::test::waitFor;
 
 namespace {
 
@@ -40,14 +43,6 @@ void writeCatalogue(const Sandbox& box) {
     box.writeFile("bases/acc/1Cv8.1CD", QByteArray(4096, 'x'));
     box.writeFile("~/.1cv8/1C/1cv8/" + kGuidA + "/a/b.bin", QByteArray(5000, 'x'));
     box.writeFile("~/.1C/1cestart/ibases.v8i", listBytes(box));
-}
-
-bool waitUntil(const std::function<bool()>& done, int ms = 10000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
 }
 
 } // namespace
@@ -82,7 +77,7 @@ TEST(InfobaseTreePage, TreeAppearsAtOnceAndSizesFollowFromTheWorker) {
     EXPECT_TRUE(page.treeView()->isExpanded(model->index(0, 0, root)));
     EXPECT_EQ(model->parent(model->indexOf(acc)), model->index(0, 0, root));
     page.selectNode(acc);
-    ASSERT_TRUE(waitUntil([&] { return !page.sizesPending(); }));
+    ASSERT_TRUE(waitFor([&] { return !page.sizesPending(); }));
     EXPECT_EQ(acc->record->CASHESIZE, 5000);
     EXPECT_EQ(acc->record->BASESIZE, 4096);
     EXPECT_EQ(page.FindNodeByText("ск", false)->record->DBID, kGuidB);
@@ -95,7 +90,7 @@ TEST(InfobaseTreePage, RefillWhileMeasuringDropsStaleSizes) {
     page.setListFile(box.path("~/.1C/1cestart/ibases.v8i"));
     for (int i = 0; i < 5; ++i)
         page.TreeFill({});
-    ASSERT_TRUE(waitUntil([&] { return !page.sizesPending(); }));
+    ASSERT_TRUE(waitFor([&] { return !page.sizesPending(); }));
     EXPECT_EQ(catalogue::GetNodeByDataID(page.tree(), kGuidA)->record->CASHESIZE, 5000);
 }
 
@@ -110,7 +105,7 @@ TEST(InfobaseTreesInWindow, FirstActivationFillsTabsAndRefreshKeepsThePosition) 
     {
         gui::TFormMain form;
         form.show();
-        ASSERT_TRUE(waitUntil([&] { return form.treeFilled(83); }));
+        ASSERT_TRUE(waitFor([&] { return form.treeFilled(83); }));
         gui::InfobaseTrees* trees = form.infobaseTrees();
         QTabWidget* tabs = form.PageControl1();
         EXPECT_EQ(tabs->tabText(0), "1C:v8.3 (2)");

@@ -2,9 +2,6 @@
 
 #include <QFile>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace velmora::test {
@@ -13,7 +10,7 @@ ReadOnlyFolder::ReadOnlyFolder(const QString& folder) : folder_(folder) {
     QFile::setPermissions(folder_, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     if (geteuid() == 0)
-        immutable_ = setImmutable(true);
+        immutable_ = std::make_unique<Immutable>(folder_);
     QFile probe(folder_ + "/.velmora-probe");
     active_ = !probe.open(QIODevice::WriteOnly);
     if (!active_)
@@ -21,23 +18,8 @@ ReadOnlyFolder::ReadOnlyFolder(const QString& folder) : folder_(folder) {
 }
 
 ReadOnlyFolder::~ReadOnlyFolder() {
-    if (immutable_)
-        setImmutable(false);
+    immutable_.reset(); // the mark goes first, or the mode could not change
     QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-bool ReadOnlyFolder::setImmutable(bool on) {
-    const int fd = ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return ok;
 }
 
 } // namespace velmora::test

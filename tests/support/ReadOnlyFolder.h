@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Immutable.h"
+
 #include <QString>
+
+#include <memory>
 
 namespace velmora::test {
 
@@ -17,10 +21,8 @@ public:
     bool active() const { return active_; }
 
 private:
-    bool setImmutable(bool on);
-
     QString folder_;
-    bool immutable_ = false;
+    std::unique_ptr<Immutable> immutable_;
     bool active_ = false;
 };
 

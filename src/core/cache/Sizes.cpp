@@ -3,12 +3,17 @@
 #include "core/catalogue/InfobaseFolder.h"
 #include "platform/FileTree.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace velmora::cache {
 
 bool GetFolderSize(const QString& folder, qint64& total) {
-    const platform::FolderTreeSize measured = platform::measureFolderTree(folder);
+    return GetFolderSize(QFile::encodeName(folder), total);
+}
+
+bool GetFolderSize(const QByteArray& nativeFolder, qint64& total) {
+    const platform::FolderTreeSize measured = platform::measureFolderTree(nativeFolder);
     if (!measured.exists) {
         total = 0;
         return true;

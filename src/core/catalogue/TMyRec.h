@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -31,6 +32,9 @@ struct TMyRec {
     QString EDITION;      // configuration version found by the update check
     QString LASTEDT;      // not used
     QDateTime LASTDATE = zeroDateTime(); // last run; year 1899 or earlier means never
+    // A removed configuration's cache folder name exactly as the file system spells it (it
+    // need not be valid UTF-8, so DBID may not give it back); empty for every other node.
+    QByteArray FOLDERNAME;
 
     bool isGroup() const { return CONNECT.isEmpty(); }
 };

@@ -13,6 +13,7 @@
 #include "core/settings/SettingsLocation.h"
 
 #include <QCollator>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -166,7 +167,8 @@ void Filler::statusPass(TreeNode& node) {
 }
 
 void Filler::addRemovedConfigurations() {
-    const QStringList orphans = cache::GetOrphanCacheFolders(dataFolder_, knownIds_);
+    const QVector<cache::OrphanCacheFolder> orphans =
+        cache::ListOrphanCacheFolders(dataFolder_, knownIds_);
     if (orphans.isEmpty())
         return;
     TreeNode* group =
@@ -177,10 +179,11 @@ void Filler::addRemovedConfigurations() {
     groupRec.CONNECT = QString::fromUtf8(kRemovedGroupConnect);
     groupRec.VERSION = QStringLiteral("x.x");
     group->record = groupRec;
-    for (const QString& name : orphans) {
-        TreeNode* node = group->addChild(name, PictureInfobase);
+    for (const cache::OrphanCacheFolder& orphan : orphans) {
+        TreeNode* node = group->addChild(orphan.name, PictureInfobase);
         TMyRec rec;
-        rec.DBID = name;
+        rec.DBID = orphan.name;
+        rec.FOLDERNAME = orphan.fileName;
         rec.CONNECT = QString::fromUtf8(kRemovedConfigConnect);
         rec.VERSION = QStringLiteral("x.x");
         node->record = rec;
@@ -210,8 +213,12 @@ void Filler::collectPending(TreeNode& node, bool underRemoved) {
             // Orphan names come from the data folder itself; list IDs only when they are plain.
             const QString& id = child->record->DBID;
             const QString folder = underRemoved ? dataFolder_ + id : cacheFolderOf(id);
-            if (!folder.isEmpty())
-                result_.pendingSizes.push_back({child.get(), folder});
+            if (underRemoved && !child->record->FOLDERNAME.isEmpty())
+                result_.pendingSizes.push_back(
+                    {child.get(), folder,
+                     QFile::encodeName(dataFolder_) + child->record->FOLDERNAME});
+            else if (!folder.isEmpty())
+                result_.pendingSizes.push_back({child.get(), folder, {}});
             else if (!id.isEmpty())
                 result_.warnings << QStringLiteral("ID %1 не может быть именем каталога кэша; "
                                                    "размер кэша не определяется.")
@@ -294,7 +301,15 @@ void MeasureCacheSizes(const std::vector<CacheSizeRequest>& requests,
     folders.reserve(static_cast<qsizetype>(requests.size()));
     for (const CacheSizeRequest& request : requests)
         folders << request.folder;
-    cache::GetFolderSizes(folders, onMeasured);
+    cache::GetFolderSizes(folders, [&](qsizetype index, const cache::FolderSize& size) {
+        const CacheSizeRequest& request = requests[static_cast<std::size_t>(index)];
+        if (request.nativeFolder.isEmpty())
+            return onMeasured(index, size);
+        // A folder whose name is not valid UTF-8 is measured by its own bytes.
+        cache::FolderSize native;
+        native.complete = cache::GetFolderSize(request.nativeFolder, native.bytes);
+        return onMeasured(index, native);
+    });
 }
 
 void MeasurePendingSizes(FillResult& result) {

@@ -30,6 +30,7 @@ struct FillOptions {
 struct CacheSizeRequest {
     TreeNode* node = nullptr;
     QString folder;
+    QByteArray nativeFolder; // when set: the folder exactly as the file system spells it
 };
 
 struct FillResult {

@@ -1,8 +1,10 @@
 #include "gui/dialogs/Dialogs.h"
 
 #include "core/MessageSink.h"
+#include "platform/FolderHandle.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QUrl>
@@ -84,6 +86,18 @@ void OpenFolder(QWidget* owner, const QString& folder, const QString& parameters
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void OpenFolder(QWidget* owner, const QByteArray& nativeFolder) {
+    Q_UNUSED(owner);
+    if (platform::pathKind(nativeFolder) != platform::PathKind::Folder) {
+        messages().showMessage(QStringLiteral("Каталог ") + QFile::decodeName(nativeFolder) +
+                               QStringLiteral(" не найден!"));
+        return;
+    }
+    // Percent-encoding keeps every byte of the name, valid UTF-8 or not.
+    QDesktopServices::openUrl(
+        QUrl::fromEncoded("file://" + nativeFolder.toPercentEncoding("/"), QUrl::StrictMode));
 }
 
 } // namespace velmora::gui

@@ -27,5 +27,8 @@ bool SelectFolder(const QString& caption, QString& folder, QWidget* parent = nul
 // Opens the folder in the desktop's file manager, or says "Каталог <folder> не найден!" when it
 // does not exist. parameters are accepted for the callers' sake; file managers take none.
 void OpenFolder(QWidget* owner, const QString& folder, const QString& parameters = {});
+// The same for a folder named by its path as the file system spells it (a folder found on disk
+// whose name is not valid UTF-8 opens all the same).
+void OpenFolder(QWidget* owner, const QByteArray& nativeFolder);
 
 } // namespace velmora::gui

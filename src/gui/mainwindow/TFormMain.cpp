@@ -57,6 +57,7 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     buildServiceMenu();
     buildLaunchCommands();
     updateChecks_ = new UpdateChecks(this);
+    buildCacheClearing();
     connectPages();
     watchWindowState();
     snapToScreenEdges(this);

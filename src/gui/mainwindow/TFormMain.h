@@ -34,6 +34,7 @@ struct TreeNode;
 
 namespace velmora::gui {
 
+class CacheClearingPanel;
 class InfobaseTrees;
 class LaunchTargets;
 class MessageBoxSink;
@@ -219,6 +220,11 @@ public:
     void NReleaseKzClick();
     void NReleaseUkrClick();
 
+    // ---- Cache clearing (TFormMainCache.cpp, gui/cache) ------------------------------------
+    CacheClearingPanel* cacheClearing() const { return cacheClearing_; }
+    void ClearCacheForConfig();
+    void ClearCacheForAllConfigs();
+
     // ---- Handlers of the frame ------------------------------------------------------------
     void ButIBClick();
     void ButHomeClick();
@@ -234,6 +240,8 @@ protected:
 private:
     void buildFrame();
     void buildLaunchCommands();
+    void buildCacheClearing();
+    CacheClearingPanel* cacheClearing_ = nullptr;
     void runV8(int mode, catalogue::TreeNode* node, bool withParams, bool withoutLogin);
     LaunchTargets* launchTargets_ = nullptr;
     QWidget* buildInfobasePage();

@@ -37,6 +37,16 @@ void DataTreeModel::indexRows() {
         rows_.insert(tree_.topLevel()[i].get(), static_cast<int>(i));
 }
 
+void DataTreeModel::removeNode(TreeNode* node) {
+    const QModelIndex index = indexOf(node);
+    if (!index.isValid() || !node->parent)
+        return;
+    beginRemoveRows(index.parent(), index.row(), index.row());
+    node->parent->removeChild(static_cast<std::size_t>(index.row()));
+    indexRows();
+    endRemoveRows();
+}
+
 void DataTreeModel::nodeChanged(const TreeNode* node) {
     const QModelIndex index = indexOf(node);
     if (index.isValid())

@@ -23,6 +23,8 @@ public:
     catalogue::DataTree& tree() { return tree_; }
     // After nodes were added or removed directly in tree(): shows the tree anew.
     void rebuild();
+    // Removes a node with everything below it from the tree.
+    void removeNode(catalogue::TreeNode* node);
     // After a node's caption, picture, bold state or record changed.
     void nodeChanged(const catalogue::TreeNode* node);
 

@@ -185,6 +185,7 @@ QString InfobaseTreePage::listFile() const {
 }
 
 void InfobaseTreePage::TreeClear() {
+    ++fillCount_;
     stopSizeMeasuring();
     model_->clear();
     showDetails();
@@ -231,6 +232,23 @@ void InfobaseTreePage::selectPosition(int position) {
         node = tree().nodeAt(0);
     if (node)
         selectNode(node, true);
+}
+
+void InfobaseTreePage::removeNode(TreeNode* node) {
+    if (!model_->indexOf(node).isValid())
+        return;
+    const bool hadPending = !pending_.isEmpty();
+    std::vector<const TreeNode*> stack{node};
+    while (!stack.empty()) {
+        const TreeNode* n = stack.back();
+        stack.pop_back();
+        pending_.remove(n);
+        for (const auto& child : n->children)
+            stack.push_back(child.get());
+    }
+    model_->removeNode(node);
+    if (hadPending && pending_.isEmpty())
+        emit sizesFinished(v8Version_);
 }
 
 TreeNode* InfobaseTreePage::GetNodeByDataID(const QString& id, bool makeVisible) {

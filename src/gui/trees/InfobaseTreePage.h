@@ -56,6 +56,12 @@ public:
     // Selects the node at a position; the first node when there is no such position.
     void selectPosition(int position);
 
+    // Removes a node with everything below it (a size still being measured for it is dropped).
+    void removeNode(catalogue::TreeNode* node);
+    // Counts the times the tree was cleared or filled: node pointers taken before a change of
+    // this count are gone.
+    quint64 fillCount() const { return fillCount_; }
+
     catalogue::TreeNode* GetNodeByDataID(const QString& id, bool makeVisible);
     catalogue::TreeNode* FindNodeByText(const QString& text, bool makeVisible);
     void SetNodeBoldState(catalogue::TreeNode* node, bool bold);
@@ -108,6 +114,7 @@ private:
     QSet<const catalogue::TreeNode*> pending_;
     std::shared_ptr<SizeChannel> channel_;
     quint64 serial_ = 0;
+    quint64 fillCount_ = 0;
 };
 
 } // namespace velmora::gui

@@ -12,6 +12,7 @@
 #include "core/settings/ProgramSettings.h"
 
 #include <QAction>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -162,6 +163,13 @@ void InfobaseTrees::OpenCacheFolder(int typeCache) {
         if (!node || !node->parent || node->level() < 1 || !node->record ||
             node->record->DBID.trimmed().isEmpty())
             return;
+        // A removed configuration is opened by the name its folder has on disk.
+        if (!node->record->FOLDERNAME.isEmpty()) {
+            OpenFolder(form_, QFile::encodeName(
+                                  cache::GetV8UserDataFolder(active->v8Version(), typeCache)) +
+                                  node->record->FOLDERNAME);
+            return;
+        }
         // The ID comes from the list file: it names a folder only when it is a plain name.
         folder = cache::GetCacheFolder(active->v8Version(), typeCache, node->record->DBID);
     }

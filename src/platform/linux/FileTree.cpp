@@ -96,15 +96,18 @@ void walk(int dirFd, int depth, FolderTreeSize& total, DirentBuffers& buffers) {
 } // namespace
 
 FolderTreeSize measureFolderTree(const QString& folder) {
+    return measureFolderTree(QFile::encodeName(folder));
+}
+
+FolderTreeSize measureFolderTree(const QByteArray& nativeFolder) {
     FolderTreeSize total;
-    if (folder.isEmpty())
+    if (nativeFolder.isEmpty())
         return total;
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(nativeFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         // A folder that exists but refuses to be opened counts as existing and unreadable.
         struct stat st;
-        if (::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (::stat(nativeFolder.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
             total.exists = true;
             total.complete = false;
         }
@@ -206,9 +209,12 @@ bool isOpenByAnyProcess(const struct stat& target) {
 } // namespace
 
 bool isFileInUse(const QString& fileName) {
-    const QByteArray path = QFile::encodeName(fileName);
+    return isFileInUse(QFile::encodeName(fileName));
+}
+
+bool isFileInUse(const QByteArray& path) {
     struct stat st;
-    if (fileName.isEmpty() || ::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (path.isEmpty() || ::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     return isLockedByOthers(path) || isOpenByAnyProcess(st);
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace velmora::test {
+
+// Marks a file or folder immutable for as long as the object lives, so nobody, root included,
+// can delete or rename it (or, for a folder, change what it holds). active() tells whether the
+// file system and the user allow the mark here; a test that needs it skips otherwise.
+class Immutable {
+public:
+    explicit Immutable(const QString& path);
+    ~Immutable();
+    Immutable(const Immutable&) = delete;
+    Immutable& operator=(const Immutable&) = delete;
+
+    bool active() const { return active_; }
+
+private:
+    bool set(bool on);
+
+    QString path_;
+    bool active_ = false;
+};
+
+} // namespace velmora::test
