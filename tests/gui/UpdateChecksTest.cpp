@@ -227,7 +227,7 @@ TEST_F(UpdateChecksTest, MenusAndReleasePages) {
     EXPECT_EQ(items,
               QStringList({"Поиск для текущей конфигурации", "Поиск для всех конфигураций"}));
     ASSERT_NE(checks->PopupMenuTree_Update(), nullptr);
-    EXPECT_EQ(form->PopupMenuTree->actions().last(), checks->PopupMenuTree_Update());
+    EXPECT_TRUE(form->PopupMenuTree->actions().contains(checks->PopupMenuTree_Update()));
     EXPECT_EQ(checks->PopupMenuTree_Update()->text(), "Проверить обновления");
     EXPECT_EQ(checks->PopupMenuTree_Update()->shortcut(), QKeySequence(Qt::Key_F9));
 

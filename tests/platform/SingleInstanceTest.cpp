@@ -4,6 +4,8 @@
 #include "support/Sandbox.h"
 #include "support/WaitFor.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -122,7 +125,13 @@ TEST(SingleInstance, ServerThatStoppedWhenDescriptorsRanOutListensAgain) {
         ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
     }
     EXPECT_TRUE(velmora::test::connectClient(client, first.socketPath()));
-    velmora::test::waitFor([&] { return !first.isListening(); }, 2000);
+    // No event loop object here: with every descriptor taken, the sanitizer's own check of a
+    // virtual call cannot read memory and would report a fault that is not there.
+    QDeadlineTimer deadline(2000);
+    while (first.isListening() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     const bool stopped = !first.isListening();
     ::setrlimit(RLIMIT_NOFILE, &saved);
     ::close(client);
