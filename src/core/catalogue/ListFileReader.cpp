@@ -1,10 +1,8 @@
 #include "ListFileReader.h"
 
+#include "core/io/FileRead.h"
 #include "core/settings/Blank.h"
 #include "core/text/TextDecoding.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 namespace velmora::catalogue {
 
@@ -86,38 +84,19 @@ StagingTable ParseListText(const QString& text) {
 
 ListReadResult ReadListFile(const QString& fileName) {
     ListReadResult result;
-    const QFileInfo info(fileName);
-    if (fileName.isEmpty() || !info.exists())
+    if (fileName.isEmpty())
+        return result;
+    // The one reader refuses a folder, a named pipe or a runaway file on the open descriptor, so
+    // nothing swapped in between a check and the open can make the fill wait.
+    const io::FileBytes read = io::readFile(fileName, kMaxListFileSize);
+    if (read.status == io::ReadStatus::Missing)
         return result;
     result.exists = true;
-    if (info.isDir()) {
-        result.error = QStringLiteral("Файл списка баз %1 является каталогом.").arg(fileName);
+    if (read.status != io::ReadStatus::Read) {
+        result.error = read.error;
         return result;
     }
-    if (!info.isFile()) {
-        result.error =
-            QStringLiteral("Файл списка баз %1 не является обычным файлом.").arg(fileName);
-        return result;
-    }
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("Не удалось прочитать файл списка баз %1: %2")
-                           .arg(fileName, file.errorString());
-        return result;
-    }
-    const QByteArray bytes = file.read(kMaxListFileSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        result.error = QStringLiteral("Не удалось прочитать файл списка баз %1: %2")
-                           .arg(fileName, file.errorString());
-        return result;
-    }
-    if (bytes.size() > kMaxListFileSize) {
-        result.error = QStringLiteral("Файл списка баз %1 слишком велик (больше %2 МБ).")
-                           .arg(fileName)
-                           .arg(kMaxListFileSize / (1024 * 1024));
-        return result;
-    }
-    result.entries = ParseListText(text::decodeUtf8(bytes));
+    result.entries = ParseListText(text::decodeUtf8(read.bytes));
     return result;
 }
 
