@@ -3,6 +3,7 @@
 #include "gui/mainwindow/TFormMain.h"
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
+#include "gui/trees/TreeMenu.h"
 
 #include "core/cache/CacheClearing.h"
 #include "core/cache/DataFolders.h"
@@ -111,9 +112,9 @@ CacheClearingPanel::CacheClearingPanel(TFormMain* form, InfobaseTrees* trees)
         layout->insertWidget(at++, w);
 
     if (QMenu* treeMenu = form_->PopupMenuTree) {
-        treeMenu->addSeparator();
-        treeItem_ = treeMenu->addAction(QStringLiteral("Очистить кэш"));
+        treeItem_ = new QAction(QStringLiteral("Очистить кэш"), treeMenu);
         treeItem_->setObjectName(QStringLiteral("PopupMenuTree_ClearCache"));
+        placeTreeMenuItem(treeMenu, treeItem_);
         connect(treeItem_, &QAction::triggered, form_, &TFormMain::ClearCacheForConfig);
     }
     connect(subButClearCache_, &QPushButton::clicked, this,

@@ -2,14 +2,15 @@
 // context menu, F3/F4 with Shift/Ctrl, double-clicks, the chooser, the balloon and the after-start
 // action. The decisions themselves are the core's (core/launch/LaunchSession.h), shared with the
 // command line.
+#include "gui/dialogs/TFormExecute.h"
+#include "gui/mainwindow/LaunchTargets.h"
+#include "gui/mainwindow/TFormMain.h"
+#include "gui/mainwindow/WindowServices.h"
+#include "gui/settings/SettingsPage.h"
+#include "gui/tray/Tray.h"
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
-#include "gui/mainwindow/LaunchTargets.h"
-#include "gui/settings/SettingsPage.h"
-#include "gui/dialogs/TFormExecute.h"
-#include "gui/mainwindow/TFormMain.h"
-#include "gui/tray/Tray.h"
-#include "gui/mainwindow/WindowServices.h"
+#include "gui/trees/TreeMenu.h"
 
 #include "core/MessageSink.h"
 #include "core/catalogue/DataTree.h"
@@ -132,15 +133,27 @@ void TFormMain::buildLaunchCommands() {
 
     PopupMenuTree = new QMenu(this);
     PopupMenuTree->setObjectName(QStringLiteral("PopupMenuTree"));
-    addMenuItem(PopupMenuTree, QStringLiteral("1С:Предприятие"), QKeySequence(Qt::Key_F3), this,
-                [this] { PopupMenuTree_Run1CClick(); });
-    addMenuItem(PopupMenuTree, QStringLiteral("1С:Предприятие (с параметрами)"),
-                QKeySequence(Qt::CTRL | Qt::Key_F3), this, [this] { PopupMenuTree_Run1C2Click(); });
-    addMenuItem(PopupMenuTree, QStringLiteral("1С:Предприятие c аутентификацией"),
-                QKeySequence(Qt::SHIFT | Qt::Key_F3), this,
-                [this] { PopupMenuTree_Run1C3Click(); });
-    addMenuItem(PopupMenuTree, QStringLiteral("Конфигуратор"), QKeySequence(Qt::Key_F4), this,
-                [this] { PopupMenuTree_RunConfig1Click(); });
+    const struct {
+        const char* name;
+        QString caption;
+        QKeySequence shortcut;
+        void (TFormMain::*handler)();
+    } launchItems[] = {
+        {"PopupMenuTree_Run1C", QStringLiteral("1С:Предприятие"), QKeySequence(Qt::Key_F3),
+         &TFormMain::PopupMenuTree_Run1CClick},
+        {"PopupMenuTree_Run1C2", QStringLiteral("1С:Предприятие (с параметрами)"),
+         QKeySequence(Qt::CTRL | Qt::Key_F3), &TFormMain::PopupMenuTree_Run1C2Click},
+        {"PopupMenuTree_Run1C3", QStringLiteral("1С:Предприятие c аутентификацией"),
+         QKeySequence(Qt::SHIFT | Qt::Key_F3), &TFormMain::PopupMenuTree_Run1C3Click},
+        {"PopupMenuTree_RunConfig1", QStringLiteral("Конфигуратор"), QKeySequence(Qt::Key_F4),
+         &TFormMain::PopupMenuTree_RunConfig1Click},
+    };
+    for (const auto& item : launchItems) {
+        QAction* action = addMenuItem(PopupMenuTree, item.caption, item.shortcut, this,
+                                      [this, handler = item.handler] { (this->*handler)(); });
+        action->setObjectName(QLatin1String(item.name));
+        placeTreeMenuItem(PopupMenuTree, action);
+    }
 
     // Double-click and context menu of the three trees.
     for (int generation : {81, 82, 83}) {

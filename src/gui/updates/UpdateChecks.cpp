@@ -5,6 +5,7 @@
 #include "gui/tray/Tray.h"
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
+#include "gui/trees/TreeMenu.h"
 #include "gui/updates/TFormUpdate.h"
 
 #include "core/MessageSink.h"
@@ -62,13 +63,13 @@ UpdateChecks::UpdateChecks(TFormMain* form)
     form_->addAction(f9);
     connect(f9, &QAction::triggered, this, [this] { PopupMenuTree_UpdateClick(); });
     if (QMenu* tree = form_->PopupMenuTree) {
-        tree->addSeparator();
-        popupMenuTreeUpdate_ = tree->addAction(QStringLiteral("Проверить обновления"));
+        popupMenuTreeUpdate_ = new QAction(QStringLiteral("Проверить обновления"), tree);
         popupMenuTreeUpdate_->setObjectName(QStringLiteral("PopupMenuTree_Update"));
         popupMenuTreeUpdate_->setShortcut(QKeySequence(Qt::Key_F9));
         popupMenuTreeUpdate_->setShortcutContext(Qt::WidgetShortcut);
         connect(popupMenuTreeUpdate_, &QAction::triggered, this,
                 [this] { PopupMenuTree_UpdateClick(); });
+        placeTreeMenuItem(tree, popupMenuTreeUpdate_);
     }
 
     if (auto* releases = form_->PopupMenuService()->findChild<QMenu*>(

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+namespace velmora::backup {
+
+struct ZipSaveOptions {
+    // The one entry at the archive root.
+    QString entryName = QStringLiteral("1Cv8.1CD");
+    // zlib's compression level.
+    int level = 6;
+    // Compressing threads; 0 means one per core.
+    int threads = 0;
+};
+
+struct ZipSaveResult {
+    enum Status { Saved, Cancelled, ReadFailed, WriteFailed };
+    Status status = WriteFailed;
+    // Why it failed, in Russian, for the user and the event log; empty when saved or cancelled.
+    QString error;
+    qint64 bytesIn = 0;  // bytes of the source read
+    qint64 bytesOut = 0; // size of the finished archive
+    bool ok() const { return status == Saved; }
+};
+
+// done and total in bytes of the source; called from the saving thread.
+using ZipProgress = std::function<void(qint64 done, qint64 total)>;
+
+// Saves sourceFile into a new ZIP archive targetZip holding one Deflate entry (Zip64 where sizes
+// or offsets need it). The archive is written to a temporary file in the target's folder and
+// renamed over targetZip only when complete: a failure or a cancel leaves any earlier archive of
+// that name untouched and no partial file behind.
+//
+// Blocks until done; run it in a worker thread. cancel is polled between blocks.
+ZipSaveResult saveZip(const QString& sourceFile, const QString& targetZip,
+                      const std::atomic<bool>& cancel, const ZipProgress& progress = {},
+                      const ZipSaveOptions& options = {});
+
+} // namespace velmora::backup
