@@ -7,6 +7,7 @@ int listCommand(const QStringList& arguments);
 int runCommand(const QStringList& arguments);
 int checkUpdatesCommand(const QStringList& arguments);
 int clearCacheCommand(const QStringList& arguments);
+int paramsCommand(const QStringList& arguments);
 
 const QVector<Command>& commands() {
     static const QVector<Command> list = {
@@ -23,6 +24,12 @@ const QVector<Command>& commands() {
          "очистить кэш одной базы, всех баз или удаленных конфигураций (по умолчанию 8.3, "
          "мягкий режим; --hard — жесткий режим, --yes — ответить «да» на вопросы)",
          clearCacheCommand},
+        {"params",
+         "(show | set) --id ID [--generation 81|82|83] [--json] [--password-stdin] "
+         "[--config-password-stdin] [КЛЮЧ=ЗНАЧЕНИЕ ...]",
+         "показать (show) или изменить (set) параметры информационной базы, как в окне "
+         "«Параметры конфигурации»; пароли — только со стандартного ввода (по умолчанию 8.3)",
+         paramsCommand},
     };
     return list;
 }

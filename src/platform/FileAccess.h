@@ -32,7 +32,10 @@ RawFile readRegularFile(const QString& fileName, qint64 maxBytes);
 // A symbolic link in that place is replaced itself; its target is never written. An existing
 // file keeps its permissions. On any failure the old file stays as it was, the temporary file is
 // removed and false is returned with the system's error code in errorCode.
-bool replaceFileContent(const QString& fileName, const QByteArray& bytes, int* errorCode);
+// With ownerOnly the new file is readable and writable by its owner alone (0600) from the moment
+// it is made, whatever the old file's permissions were, so a secret in it is never exposed.
+bool replaceFileContent(const QString& fileName, const QByteArray& bytes, int* errorCode,
+                        bool ownerOnly = false);
 
 // The reason of a system error code in plain Russian.
 QString systemErrorText(int errorCode);

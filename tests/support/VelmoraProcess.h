@@ -14,5 +14,7 @@ struct ProcessOutput {
 
 // Runs <build>/bin/velmora with the arguments in the current environment (the test's sandbox).
 ProcessOutput runVelmora(const QStringList& arguments);
+// The same with the bytes as its standard input (closed after them).
+ProcessOutput runVelmora(const QStringList& arguments, const QByteArray& input);
 
 } // namespace velmora::test

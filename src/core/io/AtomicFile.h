@@ -11,7 +11,8 @@ namespace velmora::io {
 // disk, a file size limit, no permission, a folder in its place) the old file is left as it was,
 // the temporary file is removed and false is returned with the reason in plain Russian in error
 // (the caller names the file).
-bool writeFileAtomically(const QString& fileName, const QByteArray& bytes,
-                         QString* error = nullptr);
+// With ownerOnly the file is made readable by its owner alone (0600), from its first byte on.
+bool writeFileAtomically(const QString& fileName, const QByteArray& bytes, QString* error = nullptr,
+                         bool ownerOnly = false);
 
 } // namespace velmora::io

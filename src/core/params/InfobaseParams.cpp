@@ -107,13 +107,44 @@ QString GetLastUserName(const QString& id, int v8Version) {
     return s.mid(start - 1, count).trimmed();
 }
 
+InfobaseRecord ReadInfobaseRecord(const QString& id, int v8Version, QString* error) {
+    const ini::IniFile file(settings::GetSettingsFile(v8Version));
+    if (file.readFailed() && error)
+        *error = file.readError();
+    InfobaseRecord r;
+    r.checkUpdate = file.readBool(id, "CheckUpdate");
+    r.version = file.readString(id, "Version");
+    r.configId = file.readString(id, "ConfigID");
+    r.v8Platform = file.readString(id, "V8Platform");
+    r.backupPath = file.readString(id, "BackupPath");
+    r.backupPrefix = file.readString(id, "BackupPrefix");
+    r.checkRequire = file.readBool(id, "CheckRequire");
+    r.checkLogin = file.readBool(id, "CheckLogin");
+    r.configCheckLogin = file.readBool(id, "ConfigCheckLogin");
+    r.userName = file.readString(id, "UserName");
+    r.configUserName = file.readString(id, "ConfigUserName");
+    r.dataProcFile = file.readString(id, "DataProcFile");
+    r.commandLine = file.readString(id, "CommandLine");
+    r.useAppExe = file.readBool(id, "UseAppExe");
+    r.appExe = file.readString(id, "AppExe");
+    r.storedUserPassword = file.readString(id, "UserPassword");
+    r.storedConfigUserPassword = file.readString(id, "ConfigUserPassword");
+    r.keepUserPassword = r.keepConfigUserPassword = true;
+    return r;
+}
+
 bool WriteInfobaseRecord(const QString& id, int v8Version, const InfobaseRecord& r,
                          QString* error) {
     QString userPassword, configPassword;
-    if (!storedPassword(r.userPassword, &userPassword, error) ||
-        !storedPassword(r.configUserPassword, &configPassword, error))
+    if ((!r.keepUserPassword && !storedPassword(r.userPassword, &userPassword, error)) ||
+        (!r.keepConfigUserPassword &&
+         !storedPassword(r.configUserPassword, &configPassword, error)))
         return false;
     ini::IniFile file(settings::GetSettingsFile(v8Version));
+    if (r.keepUserPassword)
+        userPassword = file.readString(id, "UserPassword");
+    if (r.keepConfigUserPassword)
+        configPassword = file.readString(id, "ConfigUserPassword");
     // An unreadable file is not written: save() refuses and error tells why.
     file.writeBool(id, "CheckUpdate", r.checkUpdate);
     file.writeString(id, "Version", r.version);

@@ -47,7 +47,8 @@ InfobaseParams ReadInfobaseParams(const QString& id, int v8Version, QString* err
 QString GetLastUserName(const QString& id, int v8Version);
 
 // What the parameters dialog saves for one infobase. Passwords are clear text here; they are
-// stored protected.
+// stored protected. A password marked kept is not taken from the record: the value the file
+// holds is written back unchanged, so a password that cannot be opened here is never lost.
 struct InfobaseRecord {
     bool checkUpdate = false;
     QString version;
@@ -66,7 +67,18 @@ struct InfobaseRecord {
     QString commandLine;
     bool useAppExe = false;
     QString appExe;
+    bool keepUserPassword = false;
+    bool keepConfigUserPassword = false;
+    // The passwords as the file holds them (stored form), filled by ReadInfobaseRecord.
+    QString storedUserPassword;
+    QString storedConfigUserPassword;
 };
+
+// The record as the file holds it, for editing: every key of the writer read as stored (the
+// last-user rule does not apply), the passwords in storedUserPassword and
+// storedConfigUserPassword and marked kept. A file that cannot be read gives the defaults and
+// its reason in error.
+InfobaseRecord ReadInfobaseRecord(const QString& id, int v8Version, QString* error = nullptr);
 
 // Writes the record into the generation's file, keeping SavePrompt, LastRunDate, Favorites and
 // FavoritesName of the section. Returns false with a reason when a password cannot be protected

@@ -58,6 +58,7 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     buildLaunchCommands();
     updateChecks_ = new UpdateChecks(this);
     buildCacheClearing();
+    buildParamsCommands();
     connectPages();
     watchWindowState();
     snapToScreenEdges(this);

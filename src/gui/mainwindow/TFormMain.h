@@ -225,6 +225,18 @@ public:
     void ClearCacheForConfig();
     void ClearCacheForAllConfigs();
 
+    // ---- Parameters dialog and desktop shortcuts (TFormMainParams.cpp, TFormMainShortcut.cpp) --
+    // "Параметры конфигурации" (F2) for the selected infobase; the caption follows the release.
+    void PopupMenuTree_ParamClick();
+    // "Создать ярлык на \"Рабочий стол\"" (Ctrl+F5) for the selected infobase.
+    void PopupMenuTree_CreateShortcutClick();
+    // Writes a desktop entry on the desktop; the full name written, or empty.
+    QString CreateShortcut(const QString& SrcFileName, const QString& LinkName,
+                           const QString& WorkDir, const QString& Parameters,
+                           const QString& Description);
+    QAction* PopupMenuTree_Param = nullptr;
+    QAction* PopupMenuTree_CreateShortcut = nullptr;
+
     // ---- Handlers of the frame ------------------------------------------------------------
     void ButIBClick();
     void ButHomeClick();
@@ -241,6 +253,7 @@ private:
     void buildFrame();
     void buildLaunchCommands();
     void buildCacheClearing();
+    void buildParamsCommands();
     CacheClearingPanel* cacheClearing_ = nullptr;
     void runV8(int mode, catalogue::TreeNode* node, bool withParams, bool withoutLogin);
     LaunchTargets* launchTargets_ = nullptr;

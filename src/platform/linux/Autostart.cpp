@@ -1,4 +1,5 @@
 #include "platform/Autostart.h"
+#include "platform/DesktopEntryText.h"
 #include "platform/FileAccess.h"
 
 #include <QDir>
@@ -19,21 +20,6 @@ QStringList matchingEntries() {
         if (name.compare(kEntryName, Qt::CaseInsensitive) == 0)
             found << dir.filePath(name);
     return found;
-}
-
-// One argument of an Exec line: quoted, with the reserved characters escaped inside the quotes,
-// then the escapes of a desktop-entry string value on top.
-QString quotedExecArgument(const QString& argument) {
-    QString inner;
-    for (const QChar c : argument) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            inner += '\\';
-        inner += c;
-    }
-    QString value = '"' + inner + '"';
-    value.replace('\\', QStringLiteral("\\\\"));
-    value.replace('%', QStringLiteral("%%"));
-    return value;
 }
 
 } // namespace
@@ -58,7 +44,7 @@ QByteArray entryText(const QString& executable) {
                                   "Type=Application\n"
                                   "Name=Velmora\n"
                                   "Comment=Запуск Velmora вместе с сеансом пользователя\n");
-    text += QStringLiteral("Exec=") + quotedExecArgument(executable) + '\n';
+    text += QStringLiteral("Exec=") + desktopExecArgument(executable) + '\n';
     text += QStringLiteral("Terminal=false\n"
                            "X-GNOME-Autostart-enabled=true\n");
     return text.toUtf8();

@@ -65,7 +65,8 @@ bool writeAll(int fd, const QByteArray& bytes) {
 }
 
 // A fresh file beside the target, made with O_EXCL so nothing that already exists is opened.
-int createTemporary(const QByteArray& folder, const QByteArray& base, QByteArray* name) {
+int createTemporary(const QByteArray& folder, const QByteArray& base, QByteArray* name,
+                    mode_t mode) {
     static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         QByteArray suffix(8, 'x');
@@ -73,7 +74,7 @@ int createTemporary(const QByteArray& folder, const QByteArray& base, QByteArray
             c = alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet - 1))];
         *name = folder + "/." + base + '.' + suffix + ".tmp";
         const int fd =
-            ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -132,7 +133,8 @@ RawFile readRegularFile(const QString& fileName, qint64 maxBytes) {
     return result;
 }
 
-bool replaceFileContent(const QString& fileName, const QByteArray& bytes, int* errorCode) {
+bool replaceFileContent(const QString& fileName, const QByteArray& bytes, int* errorCode,
+                        bool ownerOnly) {
     const auto fail = [errorCode](int code) {
         if (errorCode)
             *errorCode = code;
@@ -146,7 +148,8 @@ bool replaceFileContent(const QString& fileName, const QByteArray& bytes, int* e
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     QByteArray temp;
-    const int raw = createTemporary(folder, QFile::encodeName(info.fileName()), &temp);
+    const int raw =
+        createTemporary(folder, QFile::encodeName(info.fileName()), &temp, ownerOnly ? 0600 : 0666);
     if (raw < 0)
         return fail(errno);
     Descriptor fd(raw);
@@ -155,8 +158,12 @@ bool replaceFileContent(const QString& fileName, const QByteArray& bytes, int* e
         return fail(code);
     };
     struct stat old {};
-    if (::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
+    if (ownerOnly) {
+        if (::fchmod(fd.get(), 0600) != 0)
+            return abandon(errno);
+    } else if (::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
         ::fchmod(fd.get(), old.st_mode & 07777);
+    }
     if (!writeAll(fd.get(), bytes))
         return abandon(errno);
     if (::fsync(fd.get()) != 0)

@@ -1,0 +1,149 @@
+#include "core/shortcuts/DesktopShortcut.h"
+
+#include "core/MessageSink.h"
+#include "core/cache/DataFolders.h"
+#include "core/catalogue/InfobaseFolder.h"
+#include "core/io/AtomicFile.h"
+#include "core/launch/AuthArgs.h"
+#include "core/launch/PlatformArguments.h"
+#include "core/params/InfobaseParams.h"
+#include "core/settings/Blank.h"
+#include "core/settings/ShellFolder.h"
+#include "platform/DesktopEntryText.h"
+
+#include <QFileInfo>
+
+namespace velmora::shortcuts {
+
+namespace {
+
+const QString kExtension = QStringLiteral(".desktop");
+
+// A name the desktop folder can hold as one file: no folder separator, no NUL, not "." or "..".
+bool isPlainFileName(const QString& name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains('/') && !name.contains(QChar(0));
+}
+
+QString withTrailingSlash(const QString& folder) {
+    return folder.endsWith('/') ? folder : folder + '/';
+}
+
+} // namespace
+
+QString ShortcutComment() {
+    return QStringLiteral("Создан автоматически Velmora");
+}
+
+QByteArray DesktopEntryText(const QString& program, const QStringList& arguments,
+                            const QString& workDir, const QString& name, const QString& comment) {
+    QString text = QStringLiteral("[Desktop Entry]\nType=Application\n");
+    text += QStringLiteral("Name=") + platform::desktopEntryValue(name) + '\n';
+    text += QStringLiteral("Comment=") + platform::desktopEntryValue(comment) + '\n';
+    text += QStringLiteral("Exec=") + platform::desktopExecLine(program, arguments) + '\n';
+    if (!workDir.isEmpty())
+        text += QStringLiteral("Path=") + platform::desktopEntryValue(workDir) + '\n';
+    text += QStringLiteral("Terminal=false\n");
+    return text.toUtf8();
+}
+
+QString ShortcutArguments(const QString& connect, const QString& authText, const QString& keys,
+                          const QString& dataProcessor) {
+    QString text;
+    if (!connect.startsWith(QLatin1String("File="))) {
+        text += " /IBConnectionString \"" + launch::DoubleQuotes(connect) + "\" ";
+    } else {
+        const QString folder = catalogue::GetInfobaseFolder(connect);
+        if (!settings::IsBlank(folder))
+            text += " /F\"" + withTrailingSlash(folder) + "\" ";
+    }
+    text += authText + keys;
+    if (!settings::IsBlank(dataProcessor))
+        text += " /Execute \"" + launch::DoubleQuotes(dataProcessor) + "\"";
+    return text;
+}
+
+QString ShortcutStarter(int v8Version) {
+    const QString root = cache::PlatformRoot();
+    return v8Version == 81 ? root + QStringLiteral("/1cv81/bin/1cv8")
+                           : root + QStringLiteral("/1cv82/common/1cestart");
+}
+
+QString CreateShortcut(const QString& SrcFileName, QString LinkName, const QString& WorkDir,
+                       const QString& Parameters, const QString& Description, bool ownerOnly) {
+    if (settings::IsBlank(LinkName))
+        LinkName = QFileInfo(SrcFileName).completeBaseName() + kExtension;
+    const QString fullName =
+        settings::GetSpecialFolder(settings::SpecialFolder::Desktop) + LinkName;
+    if (!isPlainFileName(LinkName)) {
+        messages().showMessage(
+            QStringLiteral("Не удалось создать ярлык!\r\nИмя «%1» не может быть именем файла.")
+                .arg(LinkName));
+        return {};
+    }
+    if (QFileInfo(fullName).exists() || QFileInfo(fullName).isSymLink()) {
+        if (!messages().askQuestion(
+                QStringLiteral("Ярлык с таким именем уже существует!\r\nЗаменить?"))) {
+            messages().showMessage(QStringLiteral("Создание ярлыка прервано пользователем!"));
+            return {};
+        }
+    }
+    QString name = LinkName;
+    if (name.endsWith(kExtension))
+        name.chop(kExtension.size());
+    const QByteArray text =
+        DesktopEntryText(SrcFileName, launch::SplitPlatformArguments(Parameters), WorkDir,
+                         name.trimmed(), Description);
+    QString reason;
+    if (!io::writeFileAtomically(fullName, text, &reason, ownerOnly)) {
+        messages().showMessage(
+            QStringLiteral("Не удалось создать ярлык!\r\n%1: %2").arg(fullName, reason));
+        return {};
+    }
+    messages().showMessage(QStringLiteral("Ярлык успешно создан!\r\n") + fullName);
+    return fullName;
+}
+
+QString CreateInfobaseShortcut(const InfobaseShortcut& infobase) {
+    if (settings::IsBlank(infobase.connect)) {
+        messages().showMessage(QStringLiteral("Некорректная строка подключения к ИБ!"));
+        return {};
+    }
+    if (!messages().askQuestion(QStringLiteral("Создать ярлык для информационный базы\r\n") +
+                                infobase.caption + QStringLiteral("?")))
+        return {};
+    QString error;
+    const params::InfobaseParams p =
+        params::ReadInfobaseParams(infobase.id, infobase.v8Version, &error);
+    // Parameters that could not be read would make a shortcut without the stored credentials.
+    if (!error.isEmpty()) {
+        messages().showMessage(error);
+        return {};
+    }
+    const QString user = p.value(params::PUserName).trimmed();
+    QString password = p.value(params::PUserPassword).trimmed();
+    if (!settings::IsBlank(password) &&
+        !messages().askQuestion(
+            QStringLiteral("Вы разрешаете прописать пароль в ярлык для запуска конфигурации?")))
+        password.clear();
+
+    const QString auth = launch::GetAuthArgs(user, password, true);
+    const QString own = p.value(params::PUseAppExe) == QLatin1String("true")
+                            ? p.value(params::PAppExe).trimmed()
+                            : QString();
+    const QString folder = catalogue::IsFileConnection(infobase.connect)
+                               ? catalogue::GetInfobaseFolder(infobase.connect)
+                               : QString();
+    const QString arguments =
+        ShortcutArguments(infobase.connect, auth, p.value(params::PCommandLine).trimmed(),
+                          p.value(params::PDataProcFile).trimmed());
+    const QString exe = settings::IsBlank(own) ? ShortcutStarter(infobase.v8Version) : own;
+    if (!QFileInfo(exe).isFile()) {
+        messages().showMessage(QStringLiteral("Файл не найден!\r\n") + exe);
+        return {};
+    }
+    return CreateShortcut(exe, infobase.caption.trimmed() + kExtension, folder, arguments,
+                          ShortcutComment(), !settings::IsBlank(password));
+}
+
+} // namespace velmora::shortcuts
