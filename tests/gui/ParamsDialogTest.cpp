@@ -3,6 +3,7 @@
 #include "core/params/PasswordProtection.h"
 #include "gui/mainwindow/TFormMain.h"
 #include "gui/params/TFormParams.h"
+#include "gui/trees/DataTreeModel.h"
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
 #include "support/RecordingSink.h"
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -91,6 +94,22 @@ TEST_F(ParamsDialogTest, TheAuthenticationPageFollowsItsEnablingRules) {
             EXPECT_FALSE(dialog.EdtUserName->isEnabled()) << at;
         }
     }
+}
+
+// A record can hold "always ask" together with a login switch: the switch shows ticked but
+// disabled, its fields stay disabled, and saving keeps both as they stand.
+TEST_F(ParamsDialogTest, AStoredLoginSwitchUnderAlwaysAskStaysTickedButDisabled) {
+    store({"CheckRequire=1", "CheckLogin=1", "UserName=Иванов"});
+    TFormParams dialog;
+    dialog.Init({kId, "База", "83"}, {}, 83);
+    EXPECT_TRUE(dialog.CheckLogin1->isChecked());
+    EXPECT_FALSE(dialog.CheckLogin1->isEnabled());
+    EXPECT_FALSE(dialog.EdtUserName->isEnabled());
+    EXPECT_FALSE(dialog.EdtUserPassoword->isEnabled());
+    dialog.BtnSaveClick();
+    EXPECT_EQ(settings().readString(kId, "CheckRequire"), "1");
+    EXPECT_EQ(settings().readString(kId, "CheckLogin"), "1");
+    EXPECT_EQ(settings().readString(kId, "UserName"), "Иванов");
 }
 
 TEST_F(ParamsDialogTest, TheOwnExecutableControlsFollowTheirSwitch) {

@@ -106,8 +106,8 @@ TFormParams::TFormParams(QWidget* owner)
     setWindowTitle(QStringLiteral("Параметры конфигурации"));
     setModal(true);
     // A fixed dialog border: no resizing, no minimise or maximise.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
     LblCaption = new QLabel(this);
     LblCaption->setObjectName(QStringLiteral("LblCaption"));
