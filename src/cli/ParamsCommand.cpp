@@ -1,11 +1,11 @@
 // velmora params: shows or changes the stored parameters of one infobase, through the same reader
 // and writer as the parameters dialog.
 #include "Command.h"
+#include "InfobaseLookup.h"
 #include "JsonText.h"
 #include "OptionValue.h"
 #include "SecretInput.h"
 
-#include "core/catalogue/DataTree.h"
 #include "core/catalogue/TreeFill.h"
 #include "core/params/InfobaseParams.h"
 #include "core/settings/Blank.h"
@@ -109,20 +109,11 @@ int parse(const QStringList& args, bool set, ParamsOptions* o) {
 // The infobase must be one of the generation's list: a mistyped ID never makes a record of its
 // own. Returns 0 when it is, else the exit code after the message.
 int checkListed(const ParamsOptions& o) {
-    catalogue::FillResult filled = catalogue::FillGeneration(o.generation, false);
-    if (!filled.error.isEmpty()) {
-        printErr(QStringLiteral("Ошибка: %1\n").arg(filled.error));
-        return 1;
-    }
-    const catalogue::TreeNode* node = catalogue::GetNodeByDataID(filled.tree, o.id);
-    if (!node) {
-        printErr(QStringLiteral("Не найдена информационная база (ID=%1)!\n").arg(o.id));
-        return 1;
-    }
-    if (node->level() == 0 || !node->record || settings::IsBlank(node->record->CONNECT) ||
-        node->record->CONNECT == QString::fromUtf8(catalogue::kRemovedGroupConnect) ||
-        node->record->CONNECT == QString::fromUtf8(catalogue::kRemovedConfigConnect)) {
-        printErr(QStringLiteral("Элемент (ID=%1) — не информационная база.\n").arg(o.id));
+    const FoundInfobase found = findInfobase(o.generation, o.id);
+    if (!found.node)
+        return found.code;
+    if (found.node->record->CONNECT == QString::fromUtf8(catalogue::kRemovedConfigConnect)) {
+        printErr(QStringLiteral("Параметры для удаленных конфигураций не предусмотрены!\n"));
         return 1;
     }
     return 0;

@@ -1,5 +1,6 @@
 // velmora run: starts one infobase the way the window does.
 #include "Command.h"
+#include "InfobaseLookup.h"
 #include "JsonText.h"
 #include "OptionValue.h"
 
@@ -84,20 +85,10 @@ int runCommand(const QStringList& arguments) {
     if (const int code = parse(arguments, &o); code >= 0)
         return code;
 
-    catalogue::FillResult filled = catalogue::FillGeneration(o.generation, false);
-    if (!filled.error.isEmpty()) {
-        printErr(QStringLiteral("Ошибка: %1\n").arg(filled.error));
-        return 1;
-    }
-    const catalogue::TreeNode* node = catalogue::GetNodeByDataID(filled.tree, o.id);
-    if (!node) {
-        printErr(QStringLiteral("Не найдена информационная база (ID=%1)!\n").arg(o.id));
-        return 1;
-    }
-    if (node->level() == 0 || !node->record || settings::IsBlank(node->record->CONNECT)) {
-        printErr(QStringLiteral("Элемент (ID=%1) — группа, а не информационная база.\n").arg(o.id));
-        return 1;
-    }
+    const FoundInfobase found = findInfobase(o.generation, o.id);
+    if (!found.node)
+        return found.code;
+    const catalogue::TreeNode* node = found.node;
 
     if (!o.dryRun) {
         settings::PrepareSettingsFolder();
