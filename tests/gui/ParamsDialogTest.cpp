@@ -1,4 +1,5 @@
 #include "core/catalogue/DataTree.h"
+#include "core/diag/EventLog.h"
 #include "core/ini/IniFile.h"
 #include "core/params/PasswordProtection.h"
 #include "gui/mainwindow/TFormMain.h"
@@ -239,6 +240,11 @@ protected:
         form->infobaseTrees()->TreeFill(83);
         page = form->infobaseTrees()->page(83);
         node = velmora::catalogue::GetNodeByDataID(page->tree(), kId);
+    }
+    void TearDown() override {
+        form.reset();
+        // The window opened the event log in this sandbox: later tests must not write there.
+        velmora::diag::InitLog(sandbox.path("unused/"), false);
     }
     // Answers the dialog as soon as it shows: the release typed, then saved or cancelled.
     void answerDialog(const QString& release, bool save) {
