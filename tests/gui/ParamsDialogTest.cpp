@@ -2,6 +2,7 @@
 #include "core/diag/EventLog.h"
 #include "core/ini/IniFile.h"
 #include "core/params/PasswordProtection.h"
+#include "core/settings/SettingsLocation.h"
 #include "gui/mainwindow/TFormMain.h"
 #include "gui/params/TFormParams.h"
 #include "gui/trees/DataTreeModel.h"
@@ -313,11 +314,15 @@ TEST_F(ParamsWindowTest, F2OpensTheDialogOfTheSelectedInfobaseOnly) {
 }
 
 TEST_F(ParamsWindowTest, AMissingConfigurationListIsReportedAndNoDialogShown) {
+    velmora::settings::setExecutablePath(sandbox.makeDir("app") + "/velmora");
     ASSERT_TRUE(QFile::remove(sandbox.settingsFolder() + "configid.ini"));
     page->selectNode(node);
     form->PopupMenuTree_ParamClick(); // no dialog may open: nothing would close it
+    velmora::settings::setExecutablePath({});
     ASSERT_EQ(sink.errors.size(), 1);
     EXPECT_TRUE(sink.errors[0].contains("configid.ini"));
+    EXPECT_TRUE(QString::fromUtf8(sandbox.readFile("app/velmora.err")).contains("configid.ini"))
+        << "the program-wide handling writes the crash-file line";
     EXPECT_EQ(form->windowOpacity(), 1.0);
 }
 
