@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -89,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     Arguments, ExecQuoting,
     testing::Values(QuotingCase{"/F/srv/Торговля/", R"("/F/srv/Торговля/")"},
                     QuotingCase{"/Fa b c/", R"("/Fa b c/")"},
-                    QuotingCase{"Srvr=\"srv\";Ref=\"b\";",
-                                R"("Srvr=\\"srv\\";Ref=\\"b\\";")"},
+                    QuotingCase{"Srvr=\"srv\";Ref=\"b\";", R"("Srvr=\\"srv\\";Ref=\\"b\\";")"},
                     QuotingCase{"/FC:\\Bases\\", R"("/FC:\\\\Bases\\\\")"},
                     QuotingCase{"/P$HOME", R"("/P\\$HOME")"},
                     QuotingCase{"/Pa`id`", R"("/Pa\\`id\\`")"},
@@ -197,6 +197,21 @@ TEST_F(CreateInfobaseShortcutTest, APasswordAllowedIntoTheShortcutMakesItOwnerOn
                   {starter, "/F" + base + "/", "/NИванов", "/Pсекрет", "/DisableStartupMessages"}));
     EXPECT_EQ(keyOf(entry, "Path"), base);
     EXPECT_EQ(keyOf(entry, "Comment"), "Создан автоматически Velmora");
+}
+
+// A shortcut replaced by one that holds a password becomes owner-only too, whatever the old
+// file's permissions were.
+TEST_F(CreateInfobaseShortcutTest, AReplacedShortcutWithAPasswordBecomesOwnerOnly) {
+    storeRecord("Иванов", "секрет");
+    const QString old = sandbox.writeFile("~/Desktop/Торговля [11.5.1.1].desktop", "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(old).constData(), 0644), 0);
+    RecordingSink sink(true);
+    ASSERT_EQ(CreateInfobaseShortcut(infobase()), old);
+    EXPECT_EQ(sink.asked.value(2), "Ярлык с таким именем уже существует!\r\nЗаменить?");
+    EXPECT_EQ(modeOf(old), 0600u);
+    EXPECT_EQ(QDir(desktop()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QFileInfo(old).fileName()}))
+        << "no temporary file left";
 }
 
 // The answer to the password question decides what the shortcut carries and who may read it.
