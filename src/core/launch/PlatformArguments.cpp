@@ -36,4 +36,15 @@ QString DoubleQuotes(QString text) {
     return text.replace('"', QLatin1String("\"\""));
 }
 
+QString JoinPlatformArguments(const QStringList& arguments) {
+    QStringList parts;
+    parts.reserve(arguments.size());
+    for (const QString& argument : arguments) {
+        const bool quote = argument.isEmpty() || argument.contains(' ') ||
+                           argument.contains('\t') || argument.contains('"');
+        parts << (quote ? QLatin1Char('"') + DoubleQuotes(argument) + QLatin1Char('"') : argument);
+    }
+    return parts.join(' ');
+}
+
 } // namespace velmora::launch

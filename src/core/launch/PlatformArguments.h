@@ -16,4 +16,9 @@ QStringList SplitPlatformArguments(const QString& text);
 // platform receives the value exactly and it can never end its argument early.
 QString DoubleQuotes(QString text);
 
+// The inverse of SplitPlatformArguments: the arguments joined by blanks, each one that is empty
+// or holds a blank, a tab or a double quote put in quotes with its quotes doubled, so splitting
+// the text gives the same list again.
+QString JoinPlatformArguments(const QStringList& arguments);
+
 } // namespace velmora::launch

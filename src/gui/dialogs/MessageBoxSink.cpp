@@ -45,4 +45,9 @@ bool MessageBoxSink::askQuestion(const QString& text) {
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool MessageBoxSink::askTitledQuestion(const QString& title, const QString& text) {
+    return QMessageBox::question(visibleOwner(), title, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
 } // namespace velmora::gui

@@ -18,6 +18,8 @@ public:
     void showMessage(const QString& text) override;
     void showError(const QString& text) override;
     bool askQuestion(const QString& text) override;
+    // A question in a box with its own title instead of the program's name.
+    bool askTitledQuestion(const QString& title, const QString& text);
 
 private:
     QWidget* visibleOwner() const;

@@ -59,6 +59,7 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     updateChecks_ = new UpdateChecks(this);
     buildCacheClearing();
     buildParamsCommands();
+    buildApplications();
     connectPages();
     watchWindowState();
     snapToScreenEdges(this);

@@ -34,6 +34,7 @@ struct TreeNode;
 
 namespace velmora::gui {
 
+class AppsPage;
 class CacheClearingPanel;
 class InfobaseTrees;
 class LaunchTargets;
@@ -237,6 +238,12 @@ public:
     QAction* PopupMenuTree_Param = nullptr;
     QAction* PopupMenuTree_CreateShortcut = nullptr;
 
+    // ---- Application list (TFormMainApps.cpp, gui/apps) ------------------------------------
+    AppsPage* appsPage() const { return appsPage_; }
+    void AppUpdateList();
+    bool AppSave();
+    void AppSetEditMode(int iMode);
+
     // ---- Handlers of the frame ------------------------------------------------------------
     void ButIBClick();
     void ButHomeClick();
@@ -254,6 +261,11 @@ private:
     void buildLaunchCommands();
     void buildCacheClearing();
     void buildParamsCommands();
+    void buildApplications();
+    // "ListViewStyle": the application list's view style, and pressing the stored one.
+    int listViewStyle() const;
+    void applyListViewStyle(int style);
+    AppsPage* appsPage_ = nullptr;
     CacheClearingPanel* cacheClearing_ = nullptr;
     void runV8(int mode, catalogue::TreeNode* node, bool withParams, bool withoutLogin);
     LaunchTargets* launchTargets_ = nullptr;

@@ -81,6 +81,8 @@ void TFormMain::InitForm() {
 
     diag::WriteLog(QStringLiteral("Starting Application (step 2)"), mainForm,
                    QStringLiteral("Update apps"));
+    AppSetEditMode(0);
+    AppUpdateList();
     diag::WriteLog(QStringLiteral("Starting Application (step 3)"), mainForm,
                    QStringLiteral("Update history"));
     tray_->setVisible(true);

@@ -100,8 +100,7 @@ void TFormMain::SaveFormPos() {
             settingsIni_.writeInteger(MainWin, Height, outer.height());
             settingsIni_.writeInteger(MainWin, Top, outer.top());
             settingsIni_.writeInteger(MainWin, Left, outer.left());
-            const int view = settingsPage_->settings().listViewStyle;
-            settingsIni_.writeInteger(Shortcuts, ListViewStyle, view >= 0 && view <= 3 ? view : 1);
+            settingsIni_.writeInteger(Shortcuts, ListViewStyle, listViewStyle());
             for (int v8Version : {81, 82, 83})
                 settingsIni_.writeString(
                     ItemSelected, QStringLiteral("v") + QString::number(v8Version),

@@ -49,6 +49,7 @@ void TFormMain::GetSetting() {
     // The autostart entry, not the file, says whether the program starts with the session.
     s.autorun = platform::autostart::exists();
     settingsPage_->setSettings(s);
+    applyListViewStyle(s.listViewStyle);
 }
 
 bool TFormMain::SaveSetting(QString* error) {

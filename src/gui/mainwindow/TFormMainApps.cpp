@@ -1,0 +1,35 @@
+// The applications page of the main window; the page and its handlers are gui/apps'.
+#include "gui/mainwindow/TFormMain.h"
+
+#include "gui/apps/AppsPage.h"
+
+#include <QVBoxLayout>
+
+namespace velmora::gui {
+
+void TFormMain::buildApplications() {
+    appsPage_ = new AppsPage(applicationsPage());
+    applicationsLayout()->addWidget(appsPage_);
+}
+
+void TFormMain::AppUpdateList() {
+    appsPage_->AppUpdateList();
+}
+
+bool TFormMain::AppSave() {
+    return appsPage_->AppSave();
+}
+
+void TFormMain::AppSetEditMode(int iMode) {
+    appsPage_->AppSetEditMode(iMode);
+}
+
+int TFormMain::listViewStyle() const {
+    return appsPage_->AppListView->viewStyle();
+}
+
+void TFormMain::applyListViewStyle(int style) {
+    appsPage_->applyStoredViewStyle(style);
+}
+
+} // namespace velmora::gui
