@@ -66,7 +66,6 @@ protected:
     }
 
     Sandbox box;
-    RecordingSink sink{false};
 };
 
 } // namespace
@@ -74,6 +73,7 @@ protected:
 TEST_F(AppsWindow, StartUpLoadsTheSortedListAndShowsTheFirstRowReadOnly) {
     writeApps(kThreeApps);
     TFormMain form;
+    RecordingSink sink; // after the window, which installs its own
     AppsPage* page = form.appsPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->parentWidget(), form.applicationsPage());
@@ -98,6 +98,7 @@ TEST_F(AppsWindow, StartUpLoadsTheSortedListAndShowsTheFirstRowReadOnly) {
 TEST_F(AppsWindow, EditModesSwitchFieldsButtonsAndToolbar) {
     writeApps(kThreeApps);
     TFormMain form;
+    RecordingSink sink; // after the window, which installs its own
     AppsPage* page = form.appsPage();
     const struct {
         int mode;
@@ -125,6 +126,7 @@ TEST_F(AppsWindow, EditModesSwitchFieldsButtonsAndToolbar) {
 TEST_F(AppsWindow, EditedEntryIsRewrittenInItsOwnSection) {
     writeApps(kThreeApps);
     TFormMain form;
+    RecordingSink sink; // after the window, which installs its own
     AppsPage* page = form.appsPage();
     page->AppListView->selectRow(1); // Браузер
     page->ToolButEditClick();
@@ -146,6 +148,7 @@ TEST_F(AppsWindow, ShortcutFromTheDesktopSavedTwiceIsOneEntry) {
                   "Path=/opt/tool\n");
     box.writeFile("~/Desktop/readme.txt", "not a shortcut");
     TFormMain form;
+    RecordingSink sink; // after the window, which installs its own
     AppsPage* page = form.appsPage();
     page->N2AddAppFromDesctop->trigger();
     EXPECT_FALSE(page->AppPanel->isHidden());
@@ -174,6 +177,7 @@ TEST_F(AppsWindow, ShortcutFromTheDesktopSavedTwiceIsOneEntry) {
 
 TEST_F(AppsWindow, InstalledApplicationsListOneLevelOfSubfolders) {
     TFormMain form;
+    RecordingSink sink; // after the window, which installs its own
     AppsPage* page = form.appsPage();
     box.writeFile("apps-user/a.desktop", "[Desktop Entry]\nName=A\nExec=/bin/a\n");
     box.writeFile("apps-system/kde/b.desktop", "[Desktop Entry]\nName=B\nExec=/bin/b\n");
@@ -194,6 +198,7 @@ TEST_F(AppsWindow, InstalledApplicationsListOneLevelOfSubfolders) {
 TEST_F(AppsWindow, AShortcutThatCannotBeReadLeavesTheFields) {
     box.writeFile("~/Desktop/broken.desktop", QByteArray("\xff\xfe\xfd", 3) + "garbage");
     TFormMain form;
+    RecordingSink sink; // after the window, which installs its own
     AppsPage* page = form.appsPage();
     page->N2AddAppFromDesctop->trigger();
     page->EditAppName->setText("kept");
@@ -206,6 +211,7 @@ TEST_F(AppsWindow, AShortcutThatCannotBeReadLeavesTheFields) {
 TEST_F(AppsWindow, AddingFromAFileFillsTheFieldsForANewEntry) {
     const QString program = box.writeFile("bin/my tool", "#!/bin/sh\n");
     TFormMain form;
+    RecordingSink sink; // after the window, which installs its own
     AppsPage* page = form.appsPage();
     QString title;
     QTimer::singleShot(0, [&] {
@@ -215,7 +221,7 @@ TEST_F(AppsWindow, AddingFromAFileFillsTheFieldsForANewEntry) {
         if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
             title = dialog->windowTitle();
             dialog->selectFile(program);
-            dialog->accept();
+            static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides it
         }
     });
     page->ToolButAdd->click();
@@ -232,6 +238,7 @@ TEST_F(AppsWindow, AddingFromAFileFillsTheFieldsForANewEntry) {
 TEST_F(AppsWindow, DeleteAsksAndRemovesOnlyOnYes) {
     writeApps(kThreeApps);
     TFormMain form;
+    RecordingSink sink; // after the window, which installs its own
     AppsPage* page = form.appsPage();
     page->AppListView->selectRow(1); // Браузер
     page->ToolButDelClick();
@@ -248,6 +255,7 @@ TEST_F(AppsWindow, DeleteAsksAndRemovesOnlyOnYes) {
 
 TEST_F(AppsWindow, DeleteWithoutASelectedRowOnlySaysSo) {
     TFormMain form;
+    RecordingSink sink; // after the window, which installs its own
     AppsPage* page = form.appsPage();
     page->ToolButDelClick();
     EXPECT_EQ(sink.shown, QStringList({"Выберите приложение!"}));
@@ -258,6 +266,7 @@ TEST_F(AppsWindow, DeleteWithoutASelectedRowOnlySaysSo) {
 TEST_F(AppsWindow, RefreshAfterTheLastRowVanishedSelectsTheFirst) {
     writeApps(kThreeApps);
     TFormMain form;
+    RecordingSink sink; // after the window, which installs its own
     AppsPage* page = form.appsPage();
     page->AppListView->selectRow(2);
     writeApps("[B2]\nAppName=Браузер\n\n[A1]\nAppName=архив\n");
@@ -276,6 +285,7 @@ TEST_F(AppsWindow, ViewStyleButtonsAreExclusiveAndTheStyleIsStoredAtClose) {
     for (const auto& c : cases) {
         {
             TFormMain form;
+    RecordingSink sink; // after the window, which installs its own
             AppsPage* page = form.appsPage();
             auto* button = page->findChild<QToolButton*>(c.button);
             ASSERT_NE(button, nullptr) << c.button;
@@ -306,12 +316,14 @@ TEST_F(AppsWindow, StoredViewStyleAtStartUp) {
     for (const auto& c : cases) {
         velmora::test::writeDefaultIni(box, QByteArray("[Default]\nStyle=4\n") + c.line);
         TFormMain form;
+    RecordingSink sink; // after the window, which installs its own
         EXPECT_EQ(form.appsPage()->AppListView->viewStyle(), c.style) << c.line;
     }
 }
 
 TEST_F(AppsWindow, ListStylesUseTheIconViewAndTheTableItsOwn) {
     TFormMain form;
+    RecordingSink sink; // after the window, which installs its own
     AppsPage* page = form.appsPage();
     page->RefreshAppViewStyle(page->ToolCheckIcon);
     EXPECT_EQ(page->AppListView->currentView(), page->AppListView->iconView());
@@ -332,7 +344,7 @@ TEST_F(AppsWindow, StartingAnEntryRunsTheProgramWithItsArguments) {
     const QString out = box.path("argv.txt");
     const QString script = box.writeFile(
         "tools/echo args.sh",
-        QString("#!/bin/sh\npwd > '%1.tmp'\nfor a in \"$@\"; do printf '[%%s]\\n' \"$a\" >> "
+        QString("#!/bin/sh\npwd > '%1.tmp'\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\" >> "
                 "'%1.tmp'; done\nmv '%1.tmp' '%1'\n")
             .arg(out)
             .toUtf8());
@@ -344,13 +356,14 @@ TEST_F(AppsWindow, StartingAnEntryRunsTheProgramWithItsArguments) {
                   .toUtf8()
                   .constData());
     TFormMain form;
+    RecordingSink sink; // after the window, which installs its own
     AppsPage* page = form.appsPage();
     ASSERT_EQ(page->EditCommand->text(), script);
     page->AppListViewDblClick();
     ASSERT_TRUE(velmora::test::waitFor([&] { return QFile::exists(out); }));
     EXPECT_TRUE(sink.shown.isEmpty());
-    EXPECT_EQ(QString::fromUtf8(box.readFile("argv.txt")),
-              folder + "\n[two words]\n[$(id)]\n[;x]\n[say \"hi\"]\n");
+    EXPECT_EQ(box.readFile("argv.txt").toStdString(),
+              (folder + "\n[two words]\n[$(id)]\n[;x]\n[say \"hi\"]\n").toStdString());
 }
 
 TEST_F(AppsWindow, BlankArgumentsStartWithoutArgumentsAndAMissingProgramIsReported) {
@@ -360,6 +373,7 @@ TEST_F(AppsWindow, BlankArgumentsStartWithoutArgumentsAndAMissingProgramIsReport
         QString("#!/bin/sh\necho $# > '%1.tmp'\nmv '%1.tmp' '%1'\n").arg(out).toUtf8());
     QFile(script).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     TFormMain form;
+    RecordingSink sink; // after the window, which installs its own
     AppsPage* page = form.appsPage();
     page->EditCommand->setText(script);
     page->EditArguments->setText("   ");
@@ -380,6 +394,7 @@ TEST_F(AppsWindow, BlankArgumentsStartWithoutArgumentsAndAMissingProgramIsReport
 
 TEST_F(AppsWindow, FolderOfAMissingCommandIsReportedNotFound) {
     TFormMain form;
+    RecordingSink sink; // after the window, which installs its own
     AppsPage* page = form.appsPage();
     page->EditCommand->setText("/no/such/folder/prog");
     page->ButAppFind->click();

@@ -1,5 +1,6 @@
 #include "gui/apps/AppListView.h"
 
+#include <QCollator>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListView>
@@ -27,6 +28,25 @@ protected:
     }
 };
 
+// Sorts captions as the user reads them: by the locale's collation, capitals and small letters
+// alike.
+class CaptionOrder : public QSortFilterProxyModel {
+public:
+    explicit CaptionOrder(QObject* parent)
+        : QSortFilterProxyModel(parent) {
+        collator_.setCaseSensitivity(Qt::CaseInsensitive);
+        collator_.setNumericMode(true);
+    }
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
+        return collator_.compare(left.data().toString(), right.data().toString()) < 0;
+    }
+
+private:
+    QCollator collator_;
+};
+
 void prepare(QAbstractItemView* view) {
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -40,7 +60,7 @@ void prepare(QAbstractItemView* view) {
 AppListView::AppListView(QWidget* parent)
     : QStackedWidget(parent)
     , model_(new QStandardItemModel(0, 4, this))
-    , proxy_(new QSortFilterProxyModel(this))
+    , proxy_(new CaptionOrder(this))
     , table_(new QTableView(this))
     , list_(new QListView(this)) {
     setObjectName(QStringLiteral("AppListView"));
@@ -48,8 +68,6 @@ AppListView::AppListView(QWidget* parent)
                                        QStringLiteral("Параметры"),
                                        QStringLiteral("Рабочая папка")});
     proxy_->setSourceModel(model_);
-    proxy_->setSortLocaleAware(true);
-    proxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
     proxy_->sort(0);
 
     table_->setObjectName(QStringLiteral("AppListViewTable"));

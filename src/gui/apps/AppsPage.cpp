@@ -70,8 +70,7 @@ QString fileNamePart(const QString& path) {
 } // namespace
 
 AppsPage::AppsPage(QWidget* parent)
-    : QWidget(parent)
-    , installedFolders_(apps::installedApplicationFolders()) {
+    : QWidget(parent) {
     setObjectName(QStringLiteral("AppsPage"));
     setStyleSheet(QStringLiteral("QLineEdit:read-only { background: palette(window); }"));
     auto* layout = new QVBoxLayout(this);
@@ -404,6 +403,9 @@ void AppsPage::N2AddAppFromDesctopClick() {
 }
 
 void AppsPage::N2AddAppFromProgrammClick() {
+    // Asked for only now: naming the user's folder creates it when missing.
+    if (installedFolders_.isEmpty())
+        installedFolders_ = apps::installedApplicationFolders();
     fillShortcutList(installedFolders_.value(0), true);
 }
 

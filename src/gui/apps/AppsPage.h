@@ -67,7 +67,7 @@ public:
     // "apps.ini" as the page holds it.
     const apps::AppsFile& appsFile() const { return appsFile_; }
     int editMode() const { return editMode_; }
-    // The folders "Добавить из установленных" lists (the user's and the system's by default).
+    // The folders "Добавить из установленных" lists (empty: the user's and the system's).
     void setInstalledFolders(const QStringList& folders) { installedFolders_ = folders; }
 
     void AppUpdateList();
