@@ -285,7 +285,7 @@ TEST_F(AppsWindow, ViewStyleButtonsAreExclusiveAndTheStyleIsStoredAtClose) {
     for (const auto& c : cases) {
         {
             TFormMain form;
-    RecordingSink sink; // after the window, which installs its own
+            RecordingSink sink; // after the window, which installs its own
             AppsPage* page = form.appsPage();
             auto* button = page->findChild<QToolButton*>(c.button);
             ASSERT_NE(button, nullptr) << c.button;
@@ -316,7 +316,7 @@ TEST_F(AppsWindow, StoredViewStyleAtStartUp) {
     for (const auto& c : cases) {
         velmora::test::writeDefaultIni(box, QByteArray("[Default]\nStyle=4\n") + c.line);
         TFormMain form;
-    RecordingSink sink; // after the window, which installs its own
+        RecordingSink sink; // after the window, which installs its own
         EXPECT_EQ(form.appsPage()->AppListView->viewStyle(), c.style) << c.line;
     }
 }

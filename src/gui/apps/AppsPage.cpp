@@ -1,6 +1,7 @@
 #include "gui/apps/AppsPage.h"
 
 #include "gui/apps/FileIcon.h"
+#include "gui/apps/ViewStyleIcons.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxSink.h"
 
@@ -40,9 +41,14 @@ namespace {
 const QString kProgramFilter = QStringLiteral(
     "Приложения|*| Скрипты (*.sh)|*.sh; *.sh| Скрипты Python (*.py)|*.py; *.py|  Все файлы|*.*");
 
+// A theme icon by its name, or by the symbolic form some themes carry alone.
 QIcon themeIcon(const char* name) {
     const QString n = QString::fromLatin1(name);
-    return QIcon::fromTheme(n, QIcon::fromTheme(n + QStringLiteral("-symbolic")));
+    if (n.isEmpty())
+        return {};
+    if (QIcon::hasThemeIcon(n))
+        return QIcon::fromTheme(n);
+    return QIcon::fromTheme(n + QStringLiteral("-symbolic"));
 }
 
 QToolButton* toolButton(QToolBar* bar, const QString& name, const QString& text,
@@ -116,8 +122,10 @@ void AppsPage::buildToolBar() {
     ToolButAdd->setPopupMode(QToolButton::MenuButtonPopup);
     connect(ToolButAdd, &QToolButton::clicked, this, &AppsPage::ToolButAddClick);
 
-    ToolButEdit = toolButton(ToolBarApp, QStringLiteral("ToolButEdit"), QString(),
-                             QStringLiteral("Изменить"), "document-edit");
+    // A picture only where the theme has one; its caption shows otherwise.
+    ToolButEdit = toolButton(ToolBarApp, QStringLiteral("ToolButEdit"), QStringLiteral("Изменить"),
+                             QStringLiteral("Изменить"), "document-properties");
+    ToolButEdit->setToolButtonStyle(Qt::ToolButtonIconOnly);
     connect(ToolButEdit, &QToolButton::clicked, this, &AppsPage::ToolButEditClick);
     ToolButDel = toolButton(ToolBarApp, QStringLiteral("ToolButDel"), QStringLiteral("Удалить"),
                             QStringLiteral("Удалить"), "edit-delete");
@@ -142,13 +150,17 @@ void AppsPage::buildToolBar() {
 
 QToolButton* AppsPage::viewButton(const QString& name, const QString& text, const QString& hint,
                                   gui::AppListView::Style style) {
+    // The four captions do not fit beside the other buttons at the window's minimum width: the
+    // buttons show pictures, and the caption stays the button's text and accessible name.
     auto* button = new QToolButton(ToolBarApp);
     button->setObjectName(name);
     button->setText(text);
+    button->setAccessibleName(text);
     button->setToolTip(hint);
+    button->setIcon(viewStyleIcon(style, palette().color(QPalette::ButtonText)));
     button->setCheckable(true);
     button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setProperty("viewStyle", int(style));
     ToolBarApp->addWidget(button);
     connect(button, &QToolButton::clicked, this, [this, button] { RefreshAppViewStyle(button); });
