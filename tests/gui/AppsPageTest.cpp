@@ -1,4 +1,5 @@
 #include "gui/apps/AppsPage.h"
+#include "core/diag/EventLog.h"
 #include "core/ini/IniFile.h"
 #include "gui/apps/AppListView.h"
 #include "gui/mainwindow/TFormMain.h"
@@ -45,6 +46,8 @@ const char* kThreeApps =
 
 class AppsWindow : public ::testing::Test {
 protected:
+    // The window opened its event log in the sandbox, which goes away with the test.
+    void TearDown() override { velmora::diag::InitLog(box.path("unused/"), false); }
     QString appsIni() const { return box.settingsFolder() + "apps.ini"; }
     void writeApps(const char* text) const { box.writeFile(appsIni(), kBom + crlf(text)); }
     QStringList storedIds() const {
