@@ -32,10 +32,6 @@ namespace {
 
 const QByteArray kBom("\xEF\xBB\xBF");
 
-QByteArray crlf(const char* text) {
-    return QByteArray(text).replace("\n", "\r\n");
-}
-
 // Three entries, stored out of name order.
 const char* kThreeApps =
     "[B2]\nAppName=Браузер\nCommandLine=/usr/bin/browser\nArguments=--new\n"
@@ -49,7 +45,8 @@ protected:
     // The window opened its event log in the sandbox, which goes away with the test.
     void TearDown() override { velmora::diag::InitLog(box.path("unused/"), false); }
     QString appsIni() const { return box.settingsFolder() + "apps.ini"; }
-    void writeApps(const char* text) const { box.writeFile(appsIni(), kBom + crlf(text)); }
+    // The reader takes any line end; the mark makes it the program's own kind of file.
+    void writeApps(const char* text) const { box.writeFile(appsIni(), kBom + text); }
     QStringList storedIds() const {
         velmora::ini::IniFile ini(appsIni());
         return ini.sections();

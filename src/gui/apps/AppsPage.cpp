@@ -41,23 +41,13 @@ namespace {
 const QString kProgramFilter = QStringLiteral(
     "Приложения|*| Скрипты (*.sh)|*.sh; *.sh| Скрипты Python (*.py)|*.py; *.py|  Все файлы|*.*");
 
-// A theme icon by its name, or by the symbolic form some themes carry alone.
-QIcon themeIcon(const char* name) {
-    const QString n = QString::fromLatin1(name);
-    if (n.isEmpty())
-        return {};
-    if (QIcon::hasThemeIcon(n))
-        return QIcon::fromTheme(n);
-    return QIcon::fromTheme(n + QStringLiteral("-symbolic"));
-}
-
 QToolButton* toolButton(QToolBar* bar, const QString& name, const QString& text,
                         const QString& hint, const char* icon) {
     auto* button = new QToolButton(bar);
     button->setObjectName(name);
     button->setText(text);
     button->setToolTip(hint);
-    button->setIcon(themeIcon(icon));
+    button->setIcon(themeIcon(QString::fromLatin1(icon)));
     button->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly
                                               : Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
@@ -229,7 +219,7 @@ QWidget* AppsPage::buildDetailPanel() {
 
     auto* buttons = new QHBoxLayout;
     auto button = [&](const char* name, const QString& text, const char* icon) {
-        auto* b = new QPushButton(themeIcon(icon), text, panel);
+        auto* b = new QPushButton(themeIcon(QString::fromLatin1(icon)), text, panel);
         b->setObjectName(QString::fromLatin1(name));
         buttons->addWidget(b);
         return b;

@@ -11,16 +11,6 @@ namespace velmora::gui {
 
 namespace {
 
-// A theme icon, or its symbolic form (some themes carry only that).
-QIcon themeIcon(const QString& name) {
-    if (name.isEmpty())
-        return {};
-    if (QIcon::hasThemeIcon(name))
-        return QIcon::fromTheme(name);
-    const QString symbolic = name + QStringLiteral("-symbolic");
-    return QIcon::hasThemeIcon(symbolic) ? QIcon::fromTheme(symbolic) : QIcon();
-}
-
 QIcon desktopEntryIcon(const QString& fileName) {
     apps::DesktopEntry entry;
     if (!apps::readDesktopEntry(fileName, &entry) || entry.icon.isEmpty())
@@ -46,6 +36,15 @@ QIcon fileTypeIcon(const QFileInfo& file) {
 }
 
 } // namespace
+
+QIcon themeIcon(const QString& name) {
+    if (name.isEmpty())
+        return {};
+    if (QIcon::hasThemeIcon(name))
+        return QIcon::fromTheme(name);
+    const QString symbolic = name + QStringLiteral("-symbolic");
+    return QIcon::hasThemeIcon(symbolic) ? QIcon::fromTheme(symbolic) : QIcon();
+}
 
 QIcon GetFileIcon(const QString& fileName, bool small) {
     Q_UNUSED(small);

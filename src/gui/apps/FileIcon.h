@@ -12,4 +12,8 @@ namespace velmora::gui {
 // caller's choice when drawing it).
 QIcon GetFileIcon(const QString& fileName, bool small = false);
 
+// A theme icon by its name, or by the symbolic form some themes carry alone; null when the theme
+// has neither.
+QIcon themeIcon(const QString& name);
+
 } // namespace velmora::gui
