@@ -1,6 +1,7 @@
 #include "core/apps/DesktopEntry.h"
 #include "core/apps/ShortcutFolders.h"
 #include "core/launch/PlatformArguments.h"
+#include "platform/DesktopEntryText.h"
 #include "support/PipeWatchdog.h"
 #include "support/Sandbox.h"
 
@@ -230,4 +231,22 @@ TEST(ShortcutFolders, DesktopListsItsOwnEntriesAndInstalledOneLevelBelow) {
                                       "kde/f.desktop"}));
     EXPECT_EQ(paths[0], user + "A.desktop"); // the user's entry hides the system's
     EXPECT_EQ(paths[4], system + "/kde/f.desktop");
+}
+
+// What the program writes as a desktop entry (a desktop shortcut) reads back the same.
+TEST(DesktopEntry, EntriesTheProgramWritesReadBackExactly) {
+    const QList<QStringList> lists = {{},
+                                      {"/IBName", "Бухгалтерия предприятия"},
+                                      {"say \"hi\"", "$HOME", "`id`", "back\\slash\\"},
+                                      {"100%", "%f", "two\nlines", " lead", "tab\there"},
+                                      {"/F", "C:\\Bases\\", "Srvr=\"srv\";Ref=\"acc\";"}};
+    for (const QStringList& arguments : lists) {
+        const QString text = "[Desktop Entry]\nName=x\nExec=" +
+                             velmora::platform::desktopExecLine("/opt/My App/1cv8", arguments) +
+                             "\n";
+        DesktopEntry entry;
+        ASSERT_TRUE(parseDesktopEntry(text, "", &entry));
+        EXPECT_EQ(entry.program, "/opt/My App/1cv8");
+        EXPECT_EQ(entry.arguments, arguments) << text.toStdString();
+    }
 }
