@@ -5,6 +5,24 @@
 
 namespace velmora::io {
 
+QString readFailureText(const QString& fileName, platform::FileState state, int errorCode) {
+    using platform::FileState;
+    switch (state) {
+    case FileState::Read:
+        break;
+    case FileState::Missing:
+        return QStringLiteral("Файл %1 не найден.").arg(fileName);
+    case FileState::Folder:
+        return QStringLiteral("Файл %1 не прочитан: на его месте находится каталог.").arg(fileName);
+    case FileState::NotRegular:
+        return QStringLiteral("Файл %1 не прочитан: это не обычный файл.").arg(fileName);
+    case FileState::Failed:
+        return QStringLiteral("Не удалось прочитать файл %1: %2.")
+            .arg(fileName, platform::systemErrorText(errorCode));
+    }
+    return {};
+}
+
 namespace {
 
 FileBytes readRegular(const QString& fileName, qint64 maxBytes, bool wholeFile) {
@@ -15,15 +33,9 @@ FileBytes readRegular(const QString& fileName, qint64 maxBytes, bool wholeFile) 
     case FileState::Missing:
         return result;
     case FileState::Folder:
-        result.error =
-            QStringLiteral("Файл %1 не прочитан: на его месте находится каталог.").arg(fileName);
-        break;
     case FileState::NotRegular:
-        result.error = QStringLiteral("Файл %1 не прочитан: это не обычный файл.").arg(fileName);
-        break;
     case FileState::Failed:
-        result.error = QStringLiteral("Не удалось прочитать файл %1: %2.")
-                           .arg(fileName, platform::systemErrorText(raw.errorCode));
+        result.error = readFailureText(fileName, raw.state, raw.errorCode);
         break;
     case FileState::Read:
         if (wholeFile && raw.truncated) {

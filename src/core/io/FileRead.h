@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "platform/FileAccess.h"
+
 namespace velmora::io {
 
 // Settings and similar files are small; a runaway file is refused rather than loaded whole.
@@ -30,6 +32,9 @@ struct FileText {
     QString text;
     QString error; // as FileBytes::error
 };
+
+// One readable Russian sentence naming the file, for a file that could not be read.
+QString readFailureText(const QString& fileName, platform::FileState state, int errorCode);
 
 // Reads a regular file whole; more than maxBytes makes it unreadable. A named pipe, a device or a
 // folder in its place is refused at once, never waited on.

@@ -1,8 +1,7 @@
 #include "platform/FileAccess.h"
+#include "platform/StreamFile.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -26,12 +25,6 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
-    // Closes now and tells whether the close succeeded (a deferred write error shows here).
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
 
 private:
     int fd_;
@@ -42,44 +35,6 @@ RawFile failed(int code) {
     r.state = FileState::Failed;
     r.errorCode = code;
     return r;
-}
-
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        data += n;
-        left -= n;
-    }
-    return true;
-}
-
-// A fresh file beside the target, made with O_EXCL so nothing that already exists is opened.
-int createTemporary(const QByteArray& folder, const QByteArray& base, QByteArray* name,
-                    mode_t mode) {
-    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray suffix(8, 'x');
-        for (char& c : suffix)
-            c = alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet - 1))];
-        *name = folder + "/." + base + '.' + suffix + ".tmp";
-        const int fd =
-            ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
 }
 
 } // namespace
@@ -135,50 +90,13 @@ RawFile readRegularFile(const QString& fileName, qint64 maxBytes) {
 
 bool replaceFileContent(const QString& fileName, const QByteArray& bytes, int* errorCode,
                         bool ownerOnly) {
-    const auto fail = [errorCode](int code) {
-        if (errorCode)
-            *errorCode = code;
-        return false;
-    };
-    if (fileName.isEmpty())
-        return fail(ENOENT);
-    // The folder and name as given: a symbolic link in the name's place is not resolved, so the
-    // rename below replaces the link and never the file it points to.
-    const QFileInfo info(fileName);
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
-    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-    QByteArray temp;
-    const int raw =
-        createTemporary(folder, QFile::encodeName(info.fileName()), &temp, ownerOnly ? 0600 : 0666);
-    if (raw < 0)
-        return fail(errno);
-    Descriptor fd(raw);
-    const auto abandon = [&](int code) {
-        ::unlink(temp.constData());
-        return fail(code);
-    };
-    struct stat old {};
-    if (ownerOnly) {
-        if (::fchmod(fd.get(), 0600) != 0)
-            return abandon(errno);
-    } else if (::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
-        ::fchmod(fd.get(), old.st_mode & 07777);
-    }
-    if (!writeAll(fd.get(), bytes))
-        return abandon(errno);
-    if (::fsync(fd.get()) != 0)
-        return abandon(errno);
-    if (!fd.close())
-        return abandon(errno);
-    if (::rename(temp.constData(), target.constData()) != 0)
-        return abandon(errno);
-    // Make the rename itself durable; a folder that cannot be synced changes nothing above.
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    PendingFile file;
+    if (file.create(fileName, ownerOnly) && file.write(bytes.constData(), bytes.size()) &&
+        file.commit())
+        return true;
+    if (errorCode)
+        *errorCode = file.errorCode();
+    return false;
 }
 
 QString systemErrorText(int code) {

@@ -1,0 +1,212 @@
+#include "platform/StreamFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velmora::platform {
+
+namespace {
+
+// A fresh file beside the target, made with O_EXCL so nothing that already exists is opened.
+int createTemporary(const QByteArray& folder, const QByteArray& base, QByteArray* name,
+                    mode_t mode) {
+    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray suffix(8, 'x');
+        for (char& c : suffix)
+            c = alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet - 1))];
+        *name = folder + "/." + base + '.' + suffix + ".tmp";
+        const int fd =
+            ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+} // namespace
+
+InputFile::~InputFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+FileState InputFile::open(const QString& fileName) {
+    error_ = 0;
+    if (fileName.isEmpty())
+        return FileState::Missing;
+    const QByteArray path = QFile::encodeName(fileName);
+    // O_NONBLOCK: opening a named pipe without a writer must not wait for one.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error_ = errno;
+        return error_ == ENOENT ? FileState::Missing : FileState::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error_ = errno;
+        ::close(fd);
+        return FileState::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return S_ISDIR(st.st_mode) ? FileState::Folder : FileState::NotRegular;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    fd_ = fd;
+    size_ = st.st_size;
+    modified_ = st.st_mtim.tv_sec;
+    return FileState::Read;
+}
+
+qint64 InputFile::read(char* data, qint64 maxBytes) {
+    if (fd_ < 0) {
+        error_ = EBADF;
+        return -1;
+    }
+    qint64 got = 0;
+    while (got < maxBytes) {
+        const ssize_t n = ::read(fd_, data + got, size_t(maxBytes - got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error_ = errno;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
+PendingFile::~PendingFile() {
+    discard();
+}
+
+bool PendingFile::fail(int code) {
+    if (error_ == 0)
+        error_ = code ? code : EIO;
+    return false;
+}
+
+bool PendingFile::create(const QString& target, bool ownerOnly) {
+    discard();
+    error_ = 0;
+    position_ = size_ = 0;
+    if (target.isEmpty())
+        return fail(ENOENT);
+    // The folder and name as given: a symbolic link in the name's place is not resolved, so the
+    // rename at commit replaces the link and never the file it points to.
+    const QFileInfo info(target);
+    folder_ = QFile::encodeName(info.absolutePath());
+    target_ = QFile::encodeName(info.absoluteFilePath());
+    const int fd = createTemporary(folder_, QFile::encodeName(info.fileName()), &temporary_,
+                                   ownerOnly ? 0600 : 0666);
+    if (fd < 0) {
+        temporary_.clear();
+        return fail(errno);
+    }
+    fd_ = fd;
+    struct stat old {};
+    if (ownerOnly) {
+        if (::fchmod(fd_, 0600) != 0) {
+            fail(errno);
+            discard();
+            return false;
+        }
+    } else if (::lstat(target_.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
+        ::fchmod(fd_, old.st_mode & 07777);
+    }
+    return true;
+}
+
+bool PendingFile::write(const char* data, qint64 size) {
+    if (error_ != 0)
+        return false;
+    if (fd_ < 0)
+        return fail(EBADF);
+    qint64 left = size;
+    while (left > 0) {
+        const ssize_t n = ::write(fd_, data, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(errno);
+        }
+        if (n == 0)
+            return fail(EIO);
+        data += n;
+        left -= n;
+        position_ += n;
+    }
+    size_ = std::max(size_, position_);
+    return true;
+}
+
+bool PendingFile::seek(qint64 position) {
+    if (error_ != 0)
+        return false;
+    if (fd_ < 0)
+        return fail(EBADF);
+    if (::lseek(fd_, off_t(position), SEEK_SET) < 0)
+        return fail(errno);
+    position_ = position;
+    return true;
+}
+
+bool PendingFile::commit() {
+    if (error_ != 0 || fd_ < 0) {
+        fail(EBADF);
+        discard();
+        return false;
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    const bool synced = ::fsync(fd) == 0;
+    const int syncError = errno;
+    // A write error the system deferred shows at the close.
+    if (::close(fd) != 0 || !synced) {
+        fail(synced ? errno : syncError);
+        discard();
+        return false;
+    }
+    if (::rename(temporary_.constData(), target_.constData()) != 0) {
+        fail(errno);
+        discard();
+        return false;
+    }
+    temporary_.clear();
+    // Make the rename itself durable; a folder that cannot be synced changes nothing above.
+    const int dir = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+void PendingFile::discard() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temporary_.isEmpty()) {
+        ::unlink(temporary_.constData());
+        temporary_.clear();
+    }
+}
+
+QString PendingFile::temporaryName() const {
+    return QFile::decodeName(temporary_);
+}
+
+} // namespace velmora::platform
