@@ -311,35 +311,67 @@ TEST(ZipSave, AFullDiskIsReportedAndTheEarlierArchiveKept) {
     EXPECT_EQ(readWithPython(target, true).sha256, sha256Hex(noise));
 }
 
-// Over 4 GiB the sizes only fit in Zip64 fields. A sparse file costs no disk and compresses fast.
+// Over 4 GiB the sizes only fit in Zip64 fields. A sparse file costs no disk, and compression
+// level 1 keeps the test short: the level changes nothing in the container.
 TEST(ZipSave, AFileOverFourGigabytesIsSavedWithZip64) {
     Sandbox sandbox;
     const qint64 size = (4LL << 30) + 3 * kBlock + 17;
+    const QByteArray head = "начало", tail = "tail.";
     const QString source = sandbox.path("base/1Cv8.1CD");
     sandbox.makeDir("base");
     {
         QFile file(source);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("начало");
+        file.write(head);
         ASSERT_TRUE(file.resize(size));
-        ASSERT_TRUE(file.seek(size - 5));
-        file.write("tail.", 5);
+        ASSERT_TRUE(file.seek(size - tail.size()));
+        file.write(tail);
     }
     ASSERT_EQ(QFileInfo(source).size(), size);
     const QString target = sandbox.path("out/arc.zip");
     sandbox.makeDir("out");
-    const ZipSaveResult result = save(source, target);
+    velmora::backup::ZipSaveOptions options;
+    options.level = 1;
+    const std::atomic<bool> noCancel(false);
+    const ZipSaveResult result = saveZip(source, target, noCancel, {}, options);
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
     EXPECT_EQ(result.bytesIn, size);
 
-    const ArchiveView view = readWithPython(target, false);
-    ASSERT_TRUE(view.read) << view.error.toStdString();
-    EXPECT_EQ(view.entries, 1);
-    EXPECT_EQ(view.name, "1Cv8.1CD");
-    EXPECT_EQ(view.method, 8);
-    EXPECT_EQ(view.size, size);
-    QString output;
-    EXPECT_TRUE(unzipTests(target, &output)) << output.toStdString();
+    // Python reads the central directory's Zip64 field and checks the CRC-32 over all the data;
+    // the local header's Zip64 field is read by hand.
+    static const char* script = R"(
+import struct, sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+i = z.infolist()[0]
+print(len(z.infolist())); print(i.filename); print(i.compress_type); print(i.file_size)
+first = b''; last = b''; count = 0
+with z.open(i) as f:
+    while True:
+        b = f.read(1 << 24)
+        if not b: break
+        if not first: first = b[:16]
+        last = (last + b)[-16:]; count += len(b)
+print(count); print(first.hex()); print(last.hex())
+f = open(sys.argv[1], 'rb'); f.seek(i.header_offset)
+sig, _, _, _, _, _, _, cs, us, nl, xl = struct.unpack('<IHHHHHIIIHH', f.read(30))
+f.read(nl); extra = f.read(xl)
+tag, length, us64, cs64 = struct.unpack('<HHQQ', extra[:20])
+print(hex(cs), hex(us), tag, us64, cs64 == i.compress_size)
+)";
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", script, target});
+    python.waitForFinished(300000);
+    const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split('\n');
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    ASSERT_GE(lines.size(), 8);
+    EXPECT_EQ(lines[0], "1");
+    EXPECT_EQ(lines[1], "1Cv8.1CD");
+    EXPECT_EQ(lines[2], "8");
+    EXPECT_EQ(lines[3].toLongLong(), size);
+    EXPECT_EQ(lines[4].toLongLong(), size);
+    EXPECT_TRUE(lines[5].toLatin1().startsWith(head.toHex())) << lines[5].toStdString();
+    EXPECT_TRUE(lines[6].toLatin1().endsWith(tail.toHex())) << lines[6].toStdString();
+    EXPECT_EQ(lines[7], QStringLiteral("0xffffffff 0xffffffff 1 %1 True").arg(size));
 }
 
 } // namespace
