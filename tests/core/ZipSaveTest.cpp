@@ -311,6 +311,23 @@ TEST(ZipSave, AFullDiskIsReportedAndTheEarlierArchiveKept) {
     EXPECT_EQ(readWithPython(target, true).sha256, sha256Hex(noise));
 }
 
+TEST(ZipSave, Zip64OnlyWhereTheSizesCouldOverflow) {
+    const qint64 limit = 0xFFFFFFFFLL;
+    const struct {
+        qint64 size;
+        bool zip64;
+    } cases[] = {
+        {0, false},
+        {1LL << 30, false},
+        {limit - (8 << 20), false},
+        {limit - (1 << 20), true}, // might not fit once Deflate has enlarged noise
+        {limit, true},
+        {5LL << 30, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(velmora::backup::needsZip64(c.size), c.zip64) << c.size;
+}
+
 // Over 4 GiB the sizes only fit in Zip64 fields. A sparse file costs no disk, and compression
 // level 1 keeps the test short: the level changes nothing in the container.
 TEST(ZipSave, AFileOverFourGigabytesIsSavedWithZip64) {

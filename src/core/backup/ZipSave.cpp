@@ -18,11 +18,7 @@ namespace {
 using platform::InputFile;
 using platform::PendingFile;
 
-// Sizes from here on need Zip64 fields. The decision is made before the data is written, from
-// the source's size, with room to spare for a file that does not compress (Deflate adds a few
-// bytes per block) or that grows a little while it is read.
 constexpr qint64 kZip32Limit = 0xFFFFFFFFLL;
-constexpr qint64 kZip64From = kZip32Limit - 256LL * 1024 * 1024;
 
 // The container library writes through these into the pending file, so every write error is
 // seen, the archive is synced before it takes its name, and nothing but the temporary file is
@@ -97,6 +93,12 @@ QString writeFailureText(const QString& targetZip, int errorCode) {
 
 } // namespace
 
+bool needsZip64(qint64 sourceSize) {
+    // Deflate enlarges data that does not compress by at most about 0.03 % plus a few bytes per
+    // block; the margin covers that with room to spare.
+    return sourceSize + sourceSize / 2048 + (1 << 20) >= kZip32Limit;
+}
+
 ZipSaveResult saveZip(const QString& sourceFile, const QString& targetZip,
                       const std::atomic<bool>& cancel, const ZipProgress& progress,
                       const ZipSaveOptions& options) {
@@ -129,7 +131,7 @@ ZipSaveResult saveZip(const QString& sourceFile, const QString& targetZip,
     const QByteArray entryName = options.entryName.toUtf8();
     const bool plainName =
         std::all_of(entryName.begin(), entryName.end(), [](char c) { return uchar(c) < 0x80; });
-    const bool zip64 = total >= kZip64From;
+    const bool zip64 = needsZip64(total);
     const zip_fileinfo info = entryInfo(source.modified());
     // Bit 11: the entry's name is UTF-8.
     const uLong flags = plainName ? 0 : 0x800;
@@ -189,7 +191,7 @@ ZipSaveResult saveZip(const QString& sourceFile, const QString& targetZip,
         break;
     }
     if (!zip64 && (bytesIn >= kZip32Limit || deflate.bytesOut() >= kZip32Limit)) {
-        // Only a file that grew by hundreds of megabytes while it was read gets here.
+        // Only a file that grew past the limit while it was read gets here.
         archive.discard();
         return failure(Status::ReadFailed,
                        QStringLiteral("Файл %1 изменился во время сохранения.").arg(sourceFile),

@@ -39,4 +39,10 @@ ZipSaveResult saveZip(const QString& sourceFile, const QString& targetZip,
                       const std::atomic<bool>& cancel, const ZipProgress& progress = {},
                       const ZipSaveOptions& options = {});
 
+// Whether the entry for a source of sourceSize bytes gets Zip64 fields. The choice is made before
+// the data is written, so it allows for data that does not compress. Below the limit the entry
+// is written without them: the Zip64 fields of an entry whose sizes turn out smaller confuse
+// some readers (7-Zip reports a header error).
+bool needsZip64(qint64 sourceSize);
+
 } // namespace velmora::backup
