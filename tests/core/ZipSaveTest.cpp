@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -329,13 +330,15 @@ TEST(ZipSave, Zip64OnlyWhereTheSizesCouldOverflow) {
 }
 
 // Over 4 GiB the sizes only fit in Zip64 fields. A sparse file costs no disk, and compression
-// level 1 keeps the test short: the level changes nothing in the container.
+// level 1 keeps the test short: the level changes nothing in the container. In memory (tmpfs)
+// the file's holes read as fast as memory; on a disk every hole is first zeroed in the page cache.
 TEST(ZipSave, AFileOverFourGigabytesIsSavedWithZip64) {
     Sandbox sandbox;
     const qint64 size = (4LL << 30) + 3 * kBlock + 17;
     const QByteArray head = "начало", tail = "tail.";
-    const QString source = sandbox.path("base/1Cv8.1CD");
-    sandbox.makeDir("base");
+    QTemporaryDir inMemory(QStringLiteral("/dev/shm/velmora-zip64-XXXXXX"));
+    const QString source =
+        inMemory.isValid() ? inMemory.filePath("1Cv8.1CD") : sandbox.makeDir("base") + "/1Cv8.1CD";
     {
         QFile file(source);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
