@@ -1,6 +1,7 @@
 // Saving a stored file: all or nothing, and never through a link to another place.
 #include "core/ini/IniFile.h"
 #include "core/io/AtomicFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/Sandbox.h"
 
 #include <QDir>
@@ -8,11 +9,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using velmora::io::writeFileAtomically;
 using velmora::test::Sandbox;
@@ -72,35 +69,14 @@ TEST(AtomicSave, AFolderInThePlaceIsReportedAndLeftAsItWas) {
     EXPECT_EQ(leftovers(sandbox.path("s")), QStringList{"default.ini"});
 }
 
-// A full disk, played by a file size limit with SIGXFSZ ignored, in a child process so the limit
-// binds nothing else. The child's exit code says what the save answered.
-int saveUnderSizeLimit(const QString& path, const QByteArray& bytes, rlim_t limit,
+// A full disk, played by a file size limit in a child process. The child's exit code says what
+// the save answered.
+int saveUnderSizeLimit(const QString& path, const QByteArray& bytes, long long limit,
                        QString* errorOut) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(pipeFds[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit rl{limit, limit};
-        ::setrlimit(RLIMIT_FSIZE, &rl);
-        QString error;
-        const bool saved = writeFileAtomically(path, bytes, &error);
-        const QByteArray text = error.toUtf8();
-        [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], text.constData(), text.size());
-        ::_exit(saved ? 0 : 1);
-    }
-    ::close(pipeFds[1]);
-    QByteArray text;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, n);
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    *errorOut = QString::fromUtf8(text);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const velmora::test::ChildAnswer answer = velmora::test::runWithFileSizeLimit(
+        limit, [&](QString* error) { return writeFileAtomically(path, bytes, error) ? 0 : 1; });
+    *errorOut = answer.text;
+    return answer.exitCode;
 }
 
 TEST(AtomicSave, AFullDiskKeepsTheOldFileAndIsReported) {

@@ -140,6 +140,24 @@ TEST(ParallelDeflate, CompressesAlmostAsTightlyAsOneStream) {
         << run.compressed.size() << " against " << oneStreamSize;
 }
 
+// Noise repeated: only the window before a block lets the block refer back to it instead of
+// storing the noise again.
+TEST(ParallelDeflate, MatchesReachAcrossBlockBorders) {
+    QByteArray noise(16 * kKiB, '\0');
+    QRandomGenerator(5).fillRange(reinterpret_cast<quint32*>(noise.data()),
+                                  noise.size() / sizeof(quint32));
+    const QByteArray input = noise.repeated(64); // 1 MiB in 32 blocks
+    ParallelDeflate::Settings settings;
+    settings.blockSize = 32 * kKiB;
+    ParallelDeflate deflate(settings);
+    const Compressed run = compress(deflate, input);
+    ASSERT_EQ(run.outcome, ParallelDeflate::Outcome::Finished);
+    // The noise once, then references; without the window every block would hold it again.
+    EXPECT_LT(run.compressed.size(), 24 * kKiB);
+    bool ended = false;
+    EXPECT_EQ(inflateRaw(run.compressed, input.size(), &ended), input);
+}
+
 TEST(ParallelDeflate, FailuresAndStopEndTheRun) {
     const QByteArray input = sampleData(40 * 32 * kKiB, 3);
     ParallelDeflate::Settings settings;

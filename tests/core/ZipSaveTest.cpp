@@ -2,7 +2,7 @@
 // behind when the save cannot finish.
 #include "core/backup/ZipSave.h"
 #include "core/backup/ParallelDeflate.h"
-#include "support/ReadOnlyFolder.h"
+#include "support/FileSizeLimit.h"
 #include "support/Sandbox.h"
 #include "support/UnprivilegedUser.h"
 
@@ -16,10 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using velmora::backup::saveZip;
@@ -260,34 +257,18 @@ TEST(ZipSave, AnUnwritableTargetIsReportedAndTheEarlierArchiveKept) {
     EXPECT_EQ(leftovers(sandbox.path("out")), QStringList{"arc.zip"});
 }
 
-// A full disk, played by a file size limit with SIGXFSZ ignored, in a child process so the limit
-// binds nothing else. The child's exit code says what the save answered.
-int saveUnderSizeLimit(const QString& source, const QString& target, rlim_t limit,
+// A full disk, played by a file size limit in a child process. The child's exit code says what
+// the save answered.
+int saveUnderSizeLimit(const QString& source, const QString& target, long long limit,
                        QString* errorOut) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(pipeFds[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit rl{limit, limit};
-        ::setrlimit(RLIMIT_FSIZE, &rl);
-        const ZipSaveResult result = save(source, target);
-        const QByteArray text = result.error.toUtf8();
-        [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], text.constData(), text.size());
-        ::_exit(result.ok() ? 0 : result.status == ZipSaveResult::WriteFailed ? 1 : 2);
-    }
-    ::close(pipeFds[1]);
-    QByteArray text;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, n);
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    *errorOut = QString::fromUtf8(text);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const velmora::test::ChildAnswer answer =
+        velmora::test::runWithFileSizeLimit(limit, [&](QString* error) {
+            const ZipSaveResult result = save(source, target);
+            *error = result.error;
+            return result.ok() ? 0 : result.status == ZipSaveResult::WriteFailed ? 1 : 2;
+        });
+    *errorOut = answer.text;
+    return answer.exitCode;
 }
 
 TEST(ZipSave, AFullDiskIsReportedAndTheEarlierArchiveKept) {
