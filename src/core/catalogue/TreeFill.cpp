@@ -9,6 +9,8 @@
 #include "core/catalogue/InfobaseSettingsIndex.h"
 #include "core/catalogue/LastRunDate.h"
 #include "core/catalogue/ListFileReader.h"
+#include "core/favorites/Favorites.h"
+#include "core/ini/IniFile.h"
 #include "core/settings/Blank.h"
 #include "core/settings/SettingsLocation.h"
 
@@ -219,7 +221,7 @@ void Filler::collectPending(TreeNode& node, bool underRemoved) {
                      QFile::encodeName(dataFolder_) + child->record->FOLDERNAME});
             else if (!folder.isEmpty())
                 result_.pendingSizes.push_back({child.get(), folder, {}});
-            else if (!id.isEmpty())
+            else if (!id.isEmpty() && child->picture != PictureFavorite)
                 result_.warnings << QStringLiteral("ID %1 не может быть именем каталога кэша; "
                                                    "размер кэша не определяется.")
                                         .arg(shownId(id));
@@ -264,6 +266,8 @@ void Filler::run() {
     if (options_.showDelConfigs)
         addRemovedConfigurations();
     sortChildren(root);
+    favorites::FillFavorites(result_.tree, ini::IniFile(options_.infobaseSettingsFile),
+                             generation_);
     collectPending(root, false);
     result_.tabCaption = CountedTabCaption(generation_, result_.count);
 }

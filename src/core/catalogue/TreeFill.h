@@ -46,9 +46,10 @@ struct FillResult {
     std::vector<CacheSizeRequest> pendingSizes;
 };
 
-// Builds a generation's tree from its list file: favorites group (empty here), list root with
-// the list's groups to depth 7, siblings sorted by caption in the user's locale, status
-// pictures, version suffixes, the count and, when asked, the removed configurations.
+// Builds a generation's tree from its list file: favorites group with the favorites stored in the
+// per-infobase settings file, list root with the list's groups to depth 7, siblings sorted by
+// caption in the user's locale, status pictures, version suffixes, the count and, when asked,
+// the removed configurations.
 FillResult TreeFill(const FillOptions& options);
 
 // Options for a generation from the program settings (default.ini) and the standard places.
