@@ -8,6 +8,8 @@ int runCommand(const QStringList& arguments);
 int checkUpdatesCommand(const QStringList& arguments);
 int clearCacheCommand(const QStringList& arguments);
 int paramsCommand(const QStringList& arguments);
+int historyCommand(const QStringList& arguments);
+int favoriteCommand(const QStringList& arguments);
 
 const QVector<Command>& commands() {
     static const QVector<Command> list = {
@@ -30,6 +32,12 @@ const QVector<Command>& commands() {
          "показать (show) или изменить (set) параметры информационной базы, как в окне "
          "«Параметры конфигурации»; пароли — только со стандартного ввода (по умолчанию 8.3)",
          paramsCommand},
+        {"history", "[--json]",
+         "показать историю запусков информационных баз всех поколений (новые первыми)",
+         historyCommand},
+        {"favorite", "--id ID [--generation 81|82|83] [--remove]",
+         "добавить информационную базу в избранное или убрать из него (по умолчанию 8.3)",
+         favoriteCommand},
     };
     return list;
 }

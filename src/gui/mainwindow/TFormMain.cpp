@@ -56,6 +56,7 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     buildTray();
     buildServiceMenu();
     buildLaunchCommands();
+    buildFavorites();
     updateChecks_ = new UpdateChecks(this);
     buildCacheClearing();
     buildParamsCommands();

@@ -36,6 +36,9 @@ namespace velmora::gui {
 
 class AppsPage;
 class CacheClearingPanel;
+class FavoritesGroup;
+class HistoryList;
+class TrayQuickLaunch;
 class InfobaseTrees;
 class LaunchTargets;
 class MessageBoxSink;
@@ -244,6 +247,21 @@ public:
     bool AppSave();
     void AppSetEditMode(int iMode);
 
+    // ---- Favorites, run history, tray quick launch (TFormMainFavorites.cpp) ----------------
+    FavoritesGroup* favoritesGroup() const { return favoritesGroup_; }
+    HistoryList* historyList() const { return historyList_; }
+    TrayQuickLaunch* trayQuickLaunch() const { return trayQuickLaunch_; }
+    void FillFavorites(int v8Version);
+    void PopupMenuTree_AddFavoriteClick();
+    void PopupMenuTreePopup();
+    void UpdateHistory();
+    void ListViewHistoryDblClick();
+    void ToolButRefreshClick();
+    // Selects the infobase of the selected history row in its tree (on its tab).
+    void ActionFindTreeNodeExecute();
+    // A quick-launch entry: Designer mode while Shift and Ctrl are held, else 1C:Enterprise.
+    void PopupMenuTrayItemsClick(QAction* Sender);
+
     // ---- Handlers of the frame ------------------------------------------------------------
     void ButIBClick();
     void ButHomeClick();
@@ -267,6 +285,11 @@ private:
     void applyListViewStyle(int style);
     AppsPage* appsPage_ = nullptr;
     CacheClearingPanel* cacheClearing_ = nullptr;
+    void buildFavorites();
+    void historyTabEntered();
+    FavoritesGroup* favoritesGroup_ = nullptr;
+    HistoryList* historyList_ = nullptr;
+    TrayQuickLaunch* trayQuickLaunch_ = nullptr;
     void runV8(int mode, catalogue::TreeNode* node, bool withParams, bool withoutLogin);
     LaunchTargets* launchTargets_ = nullptr;
     QWidget* buildInfobasePage();

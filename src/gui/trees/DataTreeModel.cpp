@@ -47,6 +47,20 @@ void DataTreeModel::removeNode(TreeNode* node) {
     endRemoveRows();
 }
 
+void DataTreeModel::appendChildren(TreeNode* parent, std::vector<std::unique_ptr<TreeNode>> nodes) {
+    const QModelIndex index = indexOf(parent);
+    if (!index.isValid() || nodes.empty())
+        return;
+    const int first = static_cast<int>(parent->children.size());
+    beginInsertRows(index, first, first + static_cast<int>(nodes.size()) - 1);
+    for (auto& node : nodes) {
+        node->parent = parent;
+        parent->children.push_back(std::move(node));
+    }
+    indexRows();
+    endInsertRows();
+}
+
 void DataTreeModel::nodeChanged(const TreeNode* node) {
     const QModelIndex index = indexOf(node);
     if (index.isValid())

@@ -25,6 +25,9 @@ public:
     void rebuild();
     // Removes a node with everything below it from the tree.
     void removeNode(catalogue::TreeNode* node);
+    // Appends nodes as the last children of a node of the tree.
+    void appendChildren(catalogue::TreeNode* parent,
+                        std::vector<std::unique_ptr<catalogue::TreeNode>> nodes);
     // After a node's caption, picture, bold state or record changed.
     void nodeChanged(const catalogue::TreeNode* node);
 

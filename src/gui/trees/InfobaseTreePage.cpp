@@ -206,6 +206,7 @@ QString InfobaseTreePage::TreeFill(const catalogue::CatalogueSettings& settings)
     if (!result.tabCaption.isEmpty())
         emit tabCaptionChanged(v8Version_, result.tabCaption);
     startSizeMeasuring(std::move(result.pendingSizes));
+    emit treeFilled(v8Version_);
     return result.error;
 }
 

@@ -83,6 +83,8 @@ public:
 
 signals:
     void tabCaptionChanged(int v8Version, const QString& caption);
+    // A fill has built the tree anew (also when it failed part way).
+    void treeFilled(int v8Version);
     void refreshRequested(int v8Version);
     // The selection moved, or the record of the selected node changed (a size arrived).
     void selectedNodeChanged(catalogue::TreeNode* node);

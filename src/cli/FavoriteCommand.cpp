@@ -1,0 +1,100 @@
+// velmora favorite: adds an infobase to the favorites of its generation or removes it, as the
+// tree menu's item does.
+#include "Command.h"
+#include "OptionValue.h"
+
+#include "core/catalogue/TreeFill.h"
+#include "core/favorites/Favorites.h"
+#include "core/ini/IniFile.h"
+#include "core/settings/Blank.h"
+#include "core/settings/SettingsLocation.h"
+#include "core/settings/StartupFiles.h"
+
+namespace velmora::cli {
+
+namespace {
+
+struct FavoriteOptions {
+    QString id;
+    int generation = 83; // as for velmora run
+    bool remove = false;
+};
+
+int usageError(const QString& text) {
+    printErr(text + QStringLiteral("\nИспользование: velmora favorite --id ID "
+                                   "[--generation 81|82|83] [--remove]\n"));
+    return 2;
+}
+
+// Parses the arguments; returns -1 on success, else the exit code of a usage error.
+int parse(const QStringList& args, FavoriteOptions* o) {
+    for (int i = 0; i < args.size(); ++i) {
+        const QString arg = args[i];
+        const QString name = arg.section('=', 0, 0);
+        if (arg == "--remove") {
+            o->remove = true;
+        } else if (name == "--id") {
+            if (!optionValue(args, i, name, &o->id))
+                return usageError(QStringLiteral("Не указан ID информационной базы."));
+        } else if (name == "--generation") {
+            if (!generationValue(args, i, name, &o->generation))
+                return usageError(generationError());
+        } else {
+            return usageError(QStringLiteral("Неизвестный параметр: %1").arg(arg));
+        }
+    }
+    if (settings::IsBlank(o->id))
+        return usageError(QStringLiteral("Не указан ID информационной базы."));
+    return -1;
+}
+
+} // namespace
+
+int favoriteCommand(const QStringList& arguments) {
+    FavoriteOptions o;
+    if (const int code = parse(arguments, &o); code >= 0)
+        return code;
+
+    catalogue::FillResult filled = catalogue::FillGeneration(o.generation, false);
+    if (!filled.error.isEmpty()) {
+        printErr(QStringLiteral("Ошибка: %1\n").arg(filled.error));
+        return 1;
+    }
+    const catalogue::TreeNode* node = favorites::FindInfobaseNode(filled.tree, o.id);
+    if (!node) {
+        printErr(QStringLiteral("Не найдена информационная база (ID=%1)!\n").arg(o.id));
+        return 1;
+    }
+
+    settings::PrepareSettingsFolder();
+    ini::IniFile file(settings::GetSettingsFile(o.generation));
+    if (file.readFailed()) {
+        printErr(QStringLiteral("Избранное не изменено: %1\n").arg(file.readError()));
+        return 1;
+    }
+    const favorites::FavoriteChange change =
+        o.remove ? favorites::RemoveFavorite(file, o.id) : favorites::AddFavorite(file, node);
+    switch (change) {
+    case favorites::FavoriteChange::IsGroup:
+        printErr(QStringLiteral("Выберите конфигурцаию!\n"));
+        return 1;
+    case favorites::FavoriteChange::None:
+        printOut(QStringLiteral("Информационная база (ID=%1) не в избранном.\n").arg(o.id));
+        return 0;
+    default:
+        break;
+    }
+    QString error;
+    if (!file.save(&error)) {
+        printErr(QStringLiteral("Не удалось сохранить избранное в файл %1:\n%2\n")
+                     .arg(file.fileName(), error));
+        return 1;
+    }
+    if (change == favorites::FavoriteChange::Added)
+        printOut(QStringLiteral("Добавлено в избранное: %1\n").arg(node->caption));
+    else
+        printOut(QStringLiteral("Удалено из избранного (ID=%1).\n").arg(o.id));
+    return 0;
+}
+
+} // namespace velmora::cli

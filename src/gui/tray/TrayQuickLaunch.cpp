@@ -1,0 +1,57 @@
+#include "gui/tray/TrayQuickLaunch.h"
+
+#include "gui/trees/TreeIcons.h"
+
+#include "core/catalogue/DataTree.h"
+#include "core/favorites/QuickLaunchNames.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace velmora::gui {
+
+TrayQuickLaunch::TrayQuickLaunch(QMenu* menu, QObject* parent)
+    : QObject(parent)
+    , menu_(menu) {}
+
+void TrayQuickLaunch::InsertPopupMenuTrayItems(const QString& ItemName, const QString& StrCaption,
+                                               int v8Version, bool IsSeparator) {
+    if (PopupMenuTrayItemsFind(ItemName))
+        return;
+    auto* item = new QAction(menu_);
+    item->setObjectName(ItemName);
+    item->setData(v8Version);
+    if (IsSeparator) {
+        item->setSeparator(true);
+        item->setText(QStringLiteral("-"));
+    } else {
+        item->setText(StrCaption);
+        item->setIcon(treePictureIcon(catalogue::PictureFavorite));
+        item->setProperty("imageIndex", kFavoriteImage);
+    }
+    connect(item, &QAction::triggered, this, [this, item] { emit PopupMenuTrayItemsClick(item); });
+    const QList<QAction*> items = menu_->actions();
+    menu_->insertAction(items.isEmpty() ? nullptr : items.first(), item);
+}
+
+void TrayQuickLaunch::DestroyPopupMenuTrayItems(int v8Version) {
+    const QList<QAction*> items = menu_->actions();
+    for (auto it = items.crbegin(); it != items.crend(); ++it) {
+        QAction* item = *it;
+        if (item->parent() == menu_ &&
+            favorites::BelongsToQuickLaunchBlock(item->objectName(), v8Version)) {
+            menu_->removeAction(item);
+            // Not at once: the entry may be the one whose click led here.
+            item->deleteLater();
+        }
+    }
+}
+
+QAction* TrayQuickLaunch::PopupMenuTrayItemsFind(const QString& ACaption) const {
+    for (QAction* item : menu_->actions())
+        if (favorites::SameQuickLaunchName(item->objectName(), ACaption))
+            return item;
+    return nullptr;
+}
+
+} // namespace velmora::gui

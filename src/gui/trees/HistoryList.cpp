@@ -1,0 +1,183 @@
+#include "gui/trees/HistoryList.h"
+
+#include "gui/trees/InfobaseTreePage.h"
+#include "gui/trees/InfobaseTrees.h"
+
+#include "core/launch/ConnectionMask.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velmora::gui {
+
+namespace {
+
+// The newest rows are bold in the list's own font.
+class HistoryRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(HistoryModel::BoldRole).toBool())
+            option->font.setBold(true);
+    }
+};
+
+bool isFindKey(const QKeyEvent& event) {
+    return event.key() == Qt::Key_F2 && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+} // namespace
+
+HistoryList::HistoryList(InfobaseTrees* trees, QWidget* parent)
+    : QWidget(parent)
+    , trees_(trees) {
+    setObjectName(QStringLiteral("HistoryList"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+
+    auto* toolbar = new QHBoxLayout;
+    refreshButton_ = new QToolButton(this);
+    refreshButton_->setObjectName(QStringLiteral("ToolButRefresh"));
+    refreshButton_->setText(QStringLiteral("Обновить"));
+    refreshButton_->setToolTip(QStringLiteral("Обновить"));
+    refreshButton_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    refreshButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    refreshButton_->setAutoRaise(true);
+    refreshButton_->setFocusPolicy(Qt::NoFocus);
+    toolbar->addWidget(refreshButton_);
+
+    // F2 works while the list has the focus (see eventFilter); the action only shows it, so it
+    // never competes with another F2 of the window.
+    findAction_ = new QAction(QStringLiteral("Найти ИБ (F2)"), this);
+    findAction_->setObjectName(QStringLiteral("ActionFindTreeNode"));
+    findAction_->setShortcut(QKeySequence(Qt::Key_F2));
+    findAction_->setShortcutContext(Qt::WidgetShortcut);
+    findAction_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    findButton_ = new QToolButton(this);
+    findButton_->setObjectName(QStringLiteral("ToolButFind"));
+    findButton_->setDefaultAction(findAction_);
+    findButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    findButton_->setAutoRaise(true);
+    findButton_->setFocusPolicy(Qt::NoFocus);
+    toolbar->addWidget(findButton_);
+    toolbar->addStretch(1);
+    layout->addLayout(toolbar);
+
+    model_ = new HistoryModel(this);
+    filter_ = new HistoryFilter(this);
+    filter_->setSourceModel(model_);
+    view_ = new QTableView(this);
+    view_->setObjectName(QStringLiteral("ListViewHistory"));
+    view_->setModel(filter_);
+    view_->setItemDelegate(new HistoryRowDelegate(view_));
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setShowGrid(true);
+    view_->setWordWrap(false);
+    view_->verticalHeader()->hide();
+    view_->horizontalHeader()->setHighlightSections(false);
+    view_->horizontalHeader()->setStretchLastSection(false);
+    view_->setColumnWidth(HistoryModel::CaptionColumn, 250);
+    view_->setColumnWidth(HistoryModel::PlatformColumn, 80);
+    view_->setColumnWidth(HistoryModel::DateColumn, 150);
+    view_->setColumnHidden(HistoryModel::ConnectColumn, true);
+    view_->setColumnHidden(HistoryModel::IdColumn, true);
+    view_->setFocusPolicy(Qt::StrongFocus);
+    view_->installEventFilter(this);
+    layout->addWidget(view_, 1);
+
+    connect(refreshButton_, &QToolButton::clicked, this, [this] { UpdateHistory(); });
+    connect(findAction_, &QAction::triggered, this, &HistoryList::findSelected);
+    connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            emit ListViewHistoryDblClick();
+    });
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!current.isValid())
+                    return;
+                const QModelIndex source = filter_->mapToSource(current);
+                const auto& row = model_->rows()[static_cast<std::size_t>(source.row())];
+                emit entrySelected(launch::MaskConnectionSecrets(row.connect));
+            });
+}
+
+bool HistoryList::UpdateHistory() {
+    InfobaseTreePage* page82 = trees_->page(82);
+    if (!page82 || page82->tree().isEmpty())
+        return model_->rowCount() > 0;
+    std::vector<favorites::GenerationTree> sources;
+    for (int generation : {81, 82, 83})
+        sources.push_back({generation, &trees_->page(generation)->tree()});
+    model_->setRows(favorites::HistoryRows(sources));
+    if (model_->rowCount() == 0)
+        return false;
+    selectRow(0);
+    emit rowsAvailable();
+    return true;
+}
+
+bool HistoryList::selectedEntry(QString* id, int* generation) const {
+    const QModelIndex current = view_->currentIndex();
+    if (!current.isValid() || !view_->selectionModel()->isRowSelected(current.row(), {}))
+        return false;
+    const QModelIndex source = filter_->mapToSource(current);
+    if (!source.isValid())
+        return false;
+    const auto& row = model_->rows()[static_cast<std::size_t>(source.row())];
+    *id = row.id;
+    *generation = row.generation;
+    return true;
+}
+
+void HistoryList::selectRow(int row) {
+    const QModelIndex index = filter_->index(row, HistoryModel::CaptionColumn);
+    if (!index.isValid())
+        return;
+    view_->setCurrentIndex(index);
+    view_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect |
+                                               QItemSelectionModel::Rows);
+    view_->scrollTo(index);
+}
+
+void HistoryList::setRowFilter(HistoryFilter::Predicate predicate) {
+    filter_->setPredicate(std::move(predicate));
+    if (!view_->currentIndex().isValid())
+        selectRow(0);
+}
+
+void HistoryList::findSelected() {
+    QString id;
+    int generation = 0;
+    if (selectedEntry(&id, &generation))
+        emit ActionFindTreeNodeExecute(id, generation);
+}
+
+bool HistoryList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_) {
+        if (event->type() == QEvent::ShortcutOverride &&
+            isFindKey(*static_cast<QKeyEvent*>(event))) {
+            event->accept(); // the list's own key, not a window shortcut
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && isFindKey(*static_cast<QKeyEvent*>(event))) {
+            findSelected();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace velmora::gui

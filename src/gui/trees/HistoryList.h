@@ -1,0 +1,69 @@
+#pragma once
+
+#include "gui/trees/HistoryModel.h"
+
+#include <QWidget>
+
+class QAction;
+class QTableView;
+class QToolButton;
+
+namespace velmora::gui {
+
+class InfobaseTrees;
+
+// The history page: the list of the infobases of all three generations by their last start,
+// newest first, with its toolbar ("Обновить" and "Найти ИБ (F2)"). The list is rebuilt as a whole
+// from the trees; between rebuilds it does not follow them.
+class HistoryList : public QWidget {
+    Q_OBJECT
+public:
+    explicit HistoryList(InfobaseTrees* trees, QWidget* parent = nullptr);
+
+    QTableView* ListViewHistory() const { return view_; }
+    HistoryModel* model() const { return model_; }
+    QToolButton* ToolButRefresh() const { return refreshButton_; }
+    QToolButton* ToolButFind() const { return findButton_; }
+    QAction* ActionFindTreeNode() const { return findAction_; }
+
+    // Rebuilds the list from the three trees; nothing while the 8.2 tree is still empty. Selects
+    // the first row. True when the list has rows afterwards.
+    bool UpdateHistory();
+    // Rows in the list (also those a filter hides).
+    int rowCount() const { return model_->rowCount(); }
+    // The selected row: the infobase's ID and platform code; false when no row is selected.
+    bool selectedEntry(QString* id, int* generation) const;
+    // Selects a row of the list as it is shown (after the filter).
+    void selectRow(int row);
+
+    // Shows only the rows the predicate accepts (caption, connection string, ID); an empty
+    // predicate shows all. The selection stays on its row when that is still shown, otherwise
+    // moves to the first row shown.
+    void setRowFilter(HistoryFilter::Predicate predicate);
+
+signals:
+    // The selection moved to a row: its connection string (passwords masked).
+    void entrySelected(const QString& connect);
+    // The list has rows after a rebuild: the launch actions may be enabled.
+    void rowsAvailable();
+    // A row was double-clicked.
+    void ListViewHistoryDblClick();
+    // "Найти ИБ (F2)": the ID and platform code of the selected row.
+    void ActionFindTreeNodeExecute(const QString& id, int generation);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void findSelected();
+
+    InfobaseTrees* trees_;
+    HistoryModel* model_ = nullptr;
+    HistoryFilter* filter_ = nullptr;
+    QTableView* view_ = nullptr;
+    QToolButton* refreshButton_ = nullptr;
+    QToolButton* findButton_ = nullptr;
+    QAction* findAction_ = nullptr;
+};
+
+} // namespace velmora::gui
