@@ -1,6 +1,8 @@
 #include "core/MessageSink.h"
 #include "core/catalogue/LastRunDate.h"
+#include "core/diag/ErrorReport.h"
 #include "core/ini/IniFile.h"
+#include "core/settings/SettingsLocation.h"
 #include "gui/mainwindow/TFormMain.h"
 #include "gui/settings/SettingsPage.h"
 #include "gui/tray/Tray.h"
@@ -16,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTabWidget>
@@ -60,6 +63,9 @@ public:
 class FavoritesWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Error reports go beside an executable in the sandbox, and only for this test.
+        settings::setExecutablePath(box.makeDir("app") + "/velmora");
+        diag::resetErrorReportFolder();
         box.writeFile("~/.1C/1cestart/ibases.v8i",
                       entry("Отдел", "g", "/", "", "") +
                           entry("Бухгалтерия", kAcc, "/Отдел", "Srvr=\"s\";Ref=\"acc\";", "8.3") +
@@ -75,6 +81,8 @@ protected:
     void TearDown() override {
         setMessageSink(nullptr);
         form.reset();
+        settings::setExecutablePath({});
+        diag::resetErrorReportFolder();
     }
     QString settingsFile(int generation) const {
         return box.settingsFolder() + "ibases" + QString::number(generation) + ".ini";
@@ -405,6 +413,11 @@ TEST_F(QuickLaunchStartTest, ATrayEntryStartsItsFavoriteAndShiftCtrlStartsDesign
     form->favoritesGroup()->PopupMenuTrayItemsClick(trayItem("V83N40"), false);
     EXPECT_EQ(fake.runs().size(), 2);
     EXPECT_TRUE(sink.shown.isEmpty());
+    const QStringList reports = QDir(box.path("app/Error")).entryList(QDir::Files);
+    ASSERT_EQ(reports.size(), 1);
+    const QString report = QString::fromUtf8(box.readFile("app/Error/" + reports[0]));
+    EXPECT_TRUE(report.contains("{3F5B02EA-ECCD-44B4-B684-6EB357A4A7FB}")) << report.toStdString();
+    EXPECT_TRUE(report.contains("Ошибка запуска приложения !"));
 }
 
 TEST_F(FavoritesWindowTest, TheThirdFavoriteOf82SelectsTheNodeAtPositionThree) {
