@@ -1,6 +1,7 @@
 #include "core/MessageSink.h"
 #include "core/catalogue/LastRunDate.h"
 #include "core/diag/ErrorReport.h"
+#include "core/diag/EventLog.h"
 #include "core/ini/IniFile.h"
 #include "core/settings/SettingsLocation.h"
 #include "gui/mainwindow/TFormMain.h"
@@ -83,6 +84,7 @@ protected:
         form.reset();
         settings::setExecutablePath({});
         diag::resetErrorReportFolder();
+        diag::InitLog(box.path("unused/"), false); // the window's log goes with the sandbox
     }
     QString settingsFile(int generation) const {
         return box.settingsFolder() + "ibases" + QString::number(generation) + ".ini";
