@@ -364,13 +364,14 @@ TEST_F(FavoritesWindowTest, HistoryRowsCanBeNarrowedByAPredicate) {
     gui::HistoryList* history = form->historyList();
     history->UpdateHistory();
     ASSERT_EQ(history->rowCount(), 2);
+    // The selected row is narrowed away: the selection moves to the first row shown.
+    history->selectRow(history->model()->index(0, 0).data().toString() == "Склад" ? 1 : 0);
     history->setRowFilter([](const QString& caption, const QString&, const QString&) {
         return caption.startsWith("Склад");
     });
     EXPECT_EQ(history->ListViewHistory()->model()->rowCount(), 1);
     QString id;
     int generation = 0;
-    history->selectRow(0);
     ASSERT_TRUE(history->selectedEntry(&id, &generation));
     EXPECT_EQ(id, kStock);
     history->setRowFilter({});

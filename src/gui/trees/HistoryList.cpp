@@ -153,8 +153,12 @@ void HistoryList::selectRow(int row) {
 }
 
 void HistoryList::setRowFilter(HistoryFilter::Predicate predicate) {
+    const QModelIndex selected = filter_->mapToSource(view_->currentIndex());
     filter_->setPredicate(std::move(predicate));
-    if (!view_->currentIndex().isValid())
+    const QModelIndex still = filter_->mapFromSource(selected);
+    if (still.isValid())
+        selectRow(still.row());
+    else
         selectRow(0);
 }
 
