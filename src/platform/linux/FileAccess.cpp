@@ -181,6 +181,34 @@ bool replaceFileContent(const QString& fileName, const QByteArray& bytes, int* e
     return true;
 }
 
+bool createNewFile(const QString& fileName, const QByteArray& bytes, int* errorCode) {
+    const auto fail = [errorCode](int code) {
+        if (errorCode)
+            *errorCode = code;
+        return false;
+    };
+    if (fileName.isEmpty())
+        return fail(ENOENT);
+    const QByteArray target = QFile::encodeName(fileName);
+    // O_EXCL with O_CREAT refuses whatever is there already, a symbolic link included.
+    const int raw = ::open(target.constData(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
+    if (raw < 0)
+        return fail(errno);
+    Descriptor fd(raw);
+    const auto abandon = [&](int code) {
+        ::unlink(target.constData()); // the file is the one made above
+        return fail(code);
+    };
+    if (!writeAll(fd.get(), bytes))
+        return abandon(errno);
+    if (::fsync(fd.get()) != 0)
+        return abandon(errno);
+    if (!fd.close())
+        return abandon(errno);
+    return true;
+}
+
 QString systemErrorText(int code) {
     switch (code) {
     case EACCES:
@@ -208,6 +236,8 @@ QString systemErrorText(int code) {
         return QStringLiteral("слишком длинное имя");
     case EBUSY:
         return QStringLiteral("файл занят");
+    case EEXIST:
+        return QStringLiteral("файл с таким именем уже есть");
     case EMFILE:
     case ENFILE:
         return QStringLiteral("открыто слишком много файлов");
