@@ -36,6 +36,8 @@ namespace velmora::gui {
 
 class AppsPage;
 class CacheClearingPanel;
+class DetailsBar;
+class InfobaseTreePage;
 class InfobaseTrees;
 class LaunchTargets;
 class MessageBoxSink;
@@ -244,6 +246,25 @@ public:
     bool AppSave();
     void AppSetEditMode(int iMode);
 
+    // ---- Details of the selection and the tree commands (TFormMainDetails.cpp) -------------
+    DetailsBar* details() const { return details_; }
+    // Shows what is known of a node of a tree (nullptr for none) and enables the commands that
+    // need an infobase.
+    void SelectTreeItem(InfobaseTreePage* Sender, catalogue::TreeNode* Node);
+    void PopupMenuTree_BufCopyClick();   // F11
+    void PopupMenuTree_CopyNameClick();  // Ctrl+C
+    void PopupMenuTree_OpenDirIBClick(); // Ctrl+F2
+    void LabelFolderIBClick();
+    // The list-file caption of a generation's tree, clicked with these modifier keys held.
+    void v8iBaseClick(int v8Version, Qt::KeyboardModifiers modifiers);
+    // "Сохранить список ИБ" of a generation's tree.
+    void ButV8EStartClick(int v8Version);
+    void SaveIBtoFile(const QString& SourceFileName);
+    void BtnEditIBClick();
+    QAction* PopupMenuTree_BufCopy = nullptr;
+    QAction* PopupMenuTree_CopyName = nullptr;
+    QAction* PopupMenuTree_OpenDirIB = nullptr;
+
     // ---- Handlers of the frame ------------------------------------------------------------
     void ButIBClick();
     void ButHomeClick();
@@ -266,6 +287,10 @@ private:
     int listViewStyle() const;
     void applyListViewStyle(int style);
     AppsPage* appsPage_ = nullptr;
+    void buildDetails();
+    // SelectTreeItem for the selected node of a generation's tree (none for its first node).
+    void showTreeSelection(int v8Version);
+    DetailsBar* details_ = nullptr;
     CacheClearingPanel* cacheClearing_ = nullptr;
     void runV8(int mode, catalogue::TreeNode* node, bool withParams, bool withoutLogin);
     LaunchTargets* launchTargets_ = nullptr;
