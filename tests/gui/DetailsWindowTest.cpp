@@ -465,6 +465,7 @@ struct SaveDialogAnswer {
     QString proposedName;
     QString title;
     QStringList filters;
+    bool noReplaceQuestion = false;
     void answer(const QString& fileName) {
         QTimer::singleShot(50, [this, fileName] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -478,6 +479,7 @@ struct SaveDialogAnswer {
                 dialog->reject();
                 return;
             }
+            noReplaceQuestion = dialog->testOption(QFileDialog::DontConfirmOverwrite);
             dialog->selectFile(fileName);
             static_cast<QDialog*>(dialog)->done(QDialog::Accepted); // past "replace?"
         });
@@ -501,6 +503,7 @@ TEST_F(DetailsWindow, SavingACopyOfTheListFile) {
     EXPECT_EQ(dialog.title, "Имя файла списка конфигураций для сохранения");
     EXPECT_EQ(dialog.filters, QStringList({"Файлы списков конфигураций (*.v8i)", "Все файлы (*)"}));
     EXPECT_EQ(dialog.proposedFolder, v8i); // made for the dialog
+    EXPECT_TRUE(dialog.noReplaceQuestion); // nothing is ever replaced, so nothing is asked
     EXPECT_TRUE(
         QRegularExpression("^ibases_v83_\\d{8}_\\d{4}$").match(dialog.proposedName).hasMatch())
         << dialog.proposedName.toStdString();

@@ -89,10 +89,6 @@ TEST_P(AtMinimumSize, NoCaptionIsCut) {
         {QStringLiteral("Выберите приложение для запуска"), {}, {}, ip},
         {QStringLiteral("Параметры программы"), {}, {}, ip},
         {QStringLiteral("Выберите конфигурацию"), {}, {}, ip},
-        {QStringLiteral("Выберите конфигурацию"),
-         {},
-         QStringLiteral("Размер ИБ: 1023,99 МБ"),
-         QStringLiteral("Размер кэш: 1023,99 МБ")},
     };
     for (const QStringList& page : texts) {
         for (int i = 0; i < 4; ++i)

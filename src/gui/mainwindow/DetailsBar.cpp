@@ -64,6 +64,11 @@ void DetailsBar::SelectTreeItem(InfobaseTreePage* sender, catalogue::TreeNode* n
     for (QAction* action : {form_->ActionEnterprise, form_->ActionConfig})
         if (action)
             action->setEnabled(selected);
+    // The launch buttons do what the actions do (UpdateEnabled may have enabled them since).
+    for (QWidget* button :
+         {static_cast<QWidget*>(form_->ToolButEnterp), static_cast<QWidget*>(form_->ToolButConfig)})
+        if (button)
+            button->setEnabled(selected);
     if (auto* actions = form_->findChild<QWidget*>(QStringLiteral("ButActions")))
         actions->setEnabled(selected);
     trees_->setCacheItemsEnabled(selected);

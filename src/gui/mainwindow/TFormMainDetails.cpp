@@ -153,7 +153,8 @@ void TFormMain::SaveIBtoFile(const QString& SourceFileName) {
     io::makePath(folder); // a folder that cannot be made leaves the dialog to start elsewhere
     if (!SelectSaveFile(QStringLiteral("Имя файла списка конфигураций для сохранения"),
                         QStringLiteral("Файлы списков конфигураций|*.v8i; *.v8i|Все файлы|*.*"),
-                        folder, QStringLiteral("v8i"), target, this))
+                        folder, QStringLiteral("v8i"), target, this,
+                        false)) // an existing file is never replaced: no question about it
         return;
     QString error;
     const bool saved = catalogue::SaveListCopy(SourceFileName, target, &error);

@@ -9,8 +9,10 @@ LinkLabel::LinkLabel(QWidget* parent, bool needsCtrl)
     , needsCtrl_(needsCtrl) {
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
-    if (!needsCtrl_)
+    if (!needsCtrl_) {
         setCursor(Qt::PointingHandCursor);
+        setForegroundRole(QPalette::Link);
+    }
 }
 
 void LinkLabel::setHot(bool hot) {
@@ -54,8 +56,13 @@ void LinkLabel::leaveEvent(QEvent* event) {
 
 void LinkLabel::changeEvent(QEvent* event) {
     // A link that is switched off while hot would keep its underline.
-    if (event->type() == QEvent::EnabledChange && !isEnabled())
-        setHot(false);
+    if (event->type() == QEvent::EnabledChange) {
+        if (!isEnabled())
+            setHot(false);
+        // A link that cannot be followed looks like plain (disabled) text.
+        if (!needsCtrl_)
+            setForegroundRole(isEnabled() ? QPalette::Link : QPalette::WindowText);
+    }
     ElidedLabel::changeEvent(event);
 }
 
