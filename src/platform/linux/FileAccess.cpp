@@ -64,6 +64,12 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
+// Writes every byte, flushes it to disk and closes the descriptor; false with errno set by the
+// step that failed (a deferred write error shows at the close).
+bool writeFlushClose(Descriptor& fd, const QByteArray& bytes) {
+    return writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && fd.close();
+}
+
 // A fresh file beside the target, made with O_EXCL so nothing that already exists is opened.
 int createTemporary(const QByteArray& folder, const QByteArray& base, QByteArray* name,
                     mode_t mode) {
@@ -164,11 +170,7 @@ bool replaceFileContent(const QString& fileName, const QByteArray& bytes, int* e
     } else if (::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
         ::fchmod(fd.get(), old.st_mode & 07777);
     }
-    if (!writeAll(fd.get(), bytes))
-        return abandon(errno);
-    if (::fsync(fd.get()) != 0)
-        return abandon(errno);
-    if (!fd.close())
+    if (!writeFlushClose(fd, bytes))
         return abandon(errno);
     if (::rename(temp.constData(), target.constData()) != 0)
         return abandon(errno);
@@ -200,11 +202,7 @@ bool createNewFile(const QString& fileName, const QByteArray& bytes, int* errorC
         ::unlink(target.constData()); // the file is the one made above
         return fail(code);
     };
-    if (!writeAll(fd.get(), bytes))
-        return abandon(errno);
-    if (::fsync(fd.get()) != 0)
-        return abandon(errno);
-    if (!fd.close())
+    if (!writeFlushClose(fd, bytes))
         return abandon(errno);
     return true;
 }
