@@ -37,6 +37,12 @@ RawFile readRegularFile(const QString& fileName, qint64 maxBytes);
 bool replaceFileContent(const QString& fileName, const QByteArray& bytes, int* errorCode,
                         bool ownerOnly = false);
 
+// Creates a new file with the given content and never touches an existing one: a file, link or
+// anything else already in that place makes it fail with EEXIST. Every write, the flush to disk
+// and the close are checked; on failure the partly written new file is removed and false is
+// returned with the system's error code in errorCode.
+bool createNewFile(const QString& fileName, const QByteArray& bytes, int* errorCode);
+
 // The reason of a system error code in plain Russian.
 QString systemErrorText(int errorCode);
 

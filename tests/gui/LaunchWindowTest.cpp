@@ -89,7 +89,14 @@ protected:
         form->setLaunchTargets(&targets);
         form->settingsPageWidget()->ComboAfterRun->setCurrentIndex(3); // nothing
         form->PageControl1()->setCurrentIndex(TFormMain::Tab83);
+        enableLaunchActions();
         velmora::setMessageSink(&sink);
+    }
+    // The launch actions follow the selection of the window's own trees, which stay empty here:
+    // the stand-in targets select the infobase instead.
+    void enableLaunchActions() {
+        form->ActionEnterprise->setEnabled(true);
+        form->ActionConfig->setEnabled(true);
     }
     void TearDown() override {
         velmora::setMessageSink(nullptr);
@@ -221,6 +228,38 @@ TEST_F(LaunchWindowTest, DoubleClickFollowsTheSetting) {
     EXPECT_EQ(runs[0].argv.value(1), "Config");
 }
 
+TEST_F(LaunchWindowTest, EveryDoubleClickSettingStartsItsWay) {
+    writeRecord({"CheckLogin=1", "UserName=Иванов",
+                 "UserPassword=" + velmora::params::ProtectPassword("тайна")});
+    const struct {
+        int item;
+        bool chooser;     // the launch-key chooser is shown first (confirmed with "/UC")
+        QStringList argv; // from the mode on; empty: nothing is started
+    } cases[] = {
+        {0, false, {"Enterprise", "/IBConnectionString", kConnect, "/NИванов", "/Pтайна"}},
+        {1, false, {"Enterprise", "/IBConnectionString", kConnect}},
+        {2, true, {"Enterprise", "/IBConnectionString", kConnect, "/NИванов", "/Pтайна", "/UC"}},
+        // Designer has credentials of its own, none stored here.
+        {3, false, {"Config", "/IBConnectionString", kConnect}},
+        {-1, false, {}},
+    };
+    int started = 0;
+    for (const auto& c : cases) {
+        form->settingsPageWidget()->ComboDblClick->setCurrentIndex(c.item);
+        if (c.chooser)
+            answerChooser("/UC", true);
+        form->RunByDblClickSetting(nullptr);
+        if (c.argv.isEmpty()) {
+            QThread::msleep(300);
+            EXPECT_EQ(fake.runs().size(), started) << "item " << c.item;
+            continue;
+        }
+        const QVector<FakeRun> runs = fake.waitForRuns(++started);
+        ASSERT_EQ(runs.size(), started) << "item " << c.item;
+        EXPECT_EQ(runs.last().argv.mid(1), c.argv) << "item " << c.item;
+    }
+}
+
 TEST_F(LaunchWindowTest, TheTreeMenuCarriesTheLaunchItems) {
     QStringList captions;
     for (const QAction* a : form->PopupMenuTree->actions())
@@ -248,6 +287,8 @@ TEST_F(LaunchWindowTest, AHistoryEntryMissingFromItsTreeIsReported) {
 
 TEST_F(LaunchWindowTest, CloseStarterEndsTheWindowAfterTheStart) {
     form->show();
+    QApplication::processEvents(); // the first activation fills the (empty) trees
+    enableLaunchActions();
     form->settingsPageWidget()->ComboAfterRun->setCurrentIndex(2);
     form->ActionEnterprise->trigger();
     ASSERT_EQ(fake.waitForRuns(1).size(), 1);

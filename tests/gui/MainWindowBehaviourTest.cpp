@@ -145,10 +145,11 @@ TEST(MainWindowStatus, APagesTextGoesWithThePage) {
         (form.*c.enter)();
         ASSERT_FALSE(form.statusPanel(0)->text().isEmpty()) << c.name;
         (form.*c.leave)();
+        // The infobase page shows its tree's selection again: here the tree's first node.
         if (form.PageControl2()->currentIndex() == TFormMain::ApplicationsPage)
             EXPECT_EQ(form.statusPanel(0)->text(), "Выберите приложение для запуска") << c.name;
         else
-            EXPECT_EQ(form.statusPanel(0)->text(), "") << c.name;
+            EXPECT_EQ(form.statusPanel(0)->text(), "Выберите конфигурацию") << c.name;
         EXPECT_EQ(form.statusPanel(1)->text(), "") << c.name;
         form.ButIBClick();
         form.StatusPanel()->show();

@@ -1,6 +1,7 @@
 #include "gui/mainwindow/TFormMain.h"
 #include "gui/settings/SettingsPage.h"
 #include "gui/styles/StyleThemes.h"
+#include "gui/widgets/ElidedLabel.h"
 #include "support/FixedRemovableProbe.h"
 #include "support/Sandbox.h"
 
@@ -82,15 +83,12 @@ TEST_P(AtMinimumSize, NoCaptionIsCut) {
     expectWholeCaptionsIn(form.CommandPanel(), "command panel");
 
     // The status panels with the longest texts each page gives them; the last one names the
-    // computer at start and the cache size on the infobase page.
+    // computer, the infobase page shows the ID and the two sizes in the first three.
     const QString ip = QStringLiteral("192.168.100.200 (buhgalteria-pc)");
     const QStringList texts[] = {
         {QStringLiteral("Выберите приложение для запуска"), {}, {}, ip},
         {QStringLiteral("Параметры программы"), {}, {}, ip},
-        {QStringLiteral("Выберите конфигурацию"),
-         {},
-         QStringLiteral("Размер ИБ: 1023,99 МБ"),
-         QStringLiteral("Размер кэш: 1023,99 МБ")},
+        {QStringLiteral("Выберите конфигурацию"), {}, {}, ip},
     };
     for (const QStringList& page : texts) {
         for (int i = 0; i < 4; ++i)
@@ -98,6 +96,22 @@ TEST_P(AtMinimumSize, NoCaptionIsCut) {
         QApplication::processEvents();
         for (int i = 0; i < 4; ++i)
             expectWholeCaption(form.statusPanel(i), "status bar");
+    }
+    // With an infobase selected there is no room for everything: the sizes stay whole, the ID
+    // and the computer's name give way (shortened, whole in their tooltips).
+    const QStringList infobase = {QStringLiteral("0d3b5e0c-5f1e-4c1b-9a57-2f1c1d0e7a11"),
+                                  QStringLiteral("Размер ИБ: 1023,99 МБ"),
+                                  QStringLiteral("Размер кэш: 1023,99 МБ"), ip};
+    for (int i = 0; i < 4; ++i)
+        form.statusPanel(i)->setText(infobase[i]);
+    QApplication::processEvents();
+    for (int i : {1, 2})
+        expectWholeCaption(form.statusPanel(i), "status bar");
+    for (int i : {0, 3}) {
+        auto* panel = qobject_cast<velmora::gui::ElidedLabel*>(form.statusPanel(i));
+        ASSERT_NE(panel, nullptr) << i;
+        EXPECT_GE(panel->width(), panel->minimumSizeHint().width()) << i;
+        EXPECT_TRUE(panel->isElided() || panel->shownText() == infobase[i]) << i;
     }
 
     form.SButSettingClick();

@@ -179,7 +179,7 @@ void Filler::addRemovedConfigurations() {
     TMyRec groupRec;
     groupRec.DBID = QString::fromUtf8(kRemovedGroupId);
     groupRec.CONNECT = QString::fromUtf8(kRemovedGroupConnect);
-    groupRec.VERSION = QStringLiteral("x.x");
+    groupRec.VERSION = QLatin1String(kRemovedVersion);
     group->record = groupRec;
     for (const cache::OrphanCacheFolder& orphan : orphans) {
         TreeNode* node = group->addChild(orphan.name, PictureInfobase);
@@ -187,7 +187,7 @@ void Filler::addRemovedConfigurations() {
         rec.DBID = orphan.name;
         rec.FOLDERNAME = orphan.fileName;
         rec.CONNECT = QString::fromUtf8(kRemovedConfigConnect);
-        rec.VERSION = QStringLiteral("x.x");
+        rec.VERSION = QLatin1String(kRemovedVersion);
         node->record = rec;
     }
 }

@@ -17,6 +17,8 @@ inline constexpr char kRemovedCaption[] = "[Удаленные конфигур�
 inline constexpr char kRemovedGroupId[] = "0-0-0-0-0";
 inline constexpr char kRemovedGroupConnect[] = "removed";
 inline constexpr char kRemovedConfigConnect[] = "Конфигурация была удалена";
+// The version of the removed-configurations group and of each removed configuration.
+inline constexpr char kRemovedVersion[] = "x.x";
 
 struct FillOptions {
     int generation = 83;           // 81, 82 or 83 (anything else counts as 83)

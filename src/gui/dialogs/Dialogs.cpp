@@ -34,8 +34,9 @@ namespace {
 
 bool runFileDialog(QFileDialog::AcceptMode mode, const QString& title, const QString& filter,
                    const QString& initialFolder, const QString& defaultExt, QString& fileName,
-                   QWidget* parent) {
+                   QWidget* parent, bool confirmOverwrite = true) {
     QFileDialog dialog(parent, title, initialFolder);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
@@ -63,9 +64,10 @@ bool SelectOpenFile(const QString& title, const QString& filter, const QString& 
 }
 
 bool SelectSaveFile(const QString& title, const QString& filter, const QString& initialFolder,
-                    const QString& defaultExt, QString& fileName, QWidget* parent) {
+                    const QString& defaultExt, QString& fileName, QWidget* parent,
+                    bool confirmOverwrite) {
     return runFileDialog(QFileDialog::AcceptSave, title, filter, initialFolder, defaultExt,
-                         fileName, parent);
+                         fileName, parent, confirmOverwrite);
 }
 
 bool SelectFolder(const QString& caption, QString& folder, QWidget* parent) {

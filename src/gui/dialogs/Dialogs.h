@@ -17,9 +17,12 @@ QString convertWindowsFilter(const QString& windowsFilter);
 bool SelectOpenFile(const QString& title, const QString& filter, const QString& initialFolder,
                     const QString& defaultExt, QString& fileName, QWidget* parent = nullptr);
 
-// The file-save dialog; it starts with the incoming fileName as the preset name.
+// The file-save dialog; it starts with the incoming fileName as the preset name. Without
+// confirmOverwrite an existing file is chosen without the question whether to replace it (for
+// callers that never replace one).
 bool SelectSaveFile(const QString& title, const QString& filter, const QString& initialFolder,
-                    const QString& defaultExt, QString& fileName, QWidget* parent = nullptr);
+                    const QString& defaultExt, QString& fileName, QWidget* parent = nullptr,
+                    bool confirmOverwrite = true);
 
 // The folder chooser: the incoming folder preselected, only folders, a button for a new folder.
 bool SelectFolder(const QString& caption, QString& folder, QWidget* parent = nullptr);

@@ -4,19 +4,22 @@
 
 namespace velmora::gui {
 
-StatusPanelLabel::StatusPanelLabel(int designedWidth, QWidget* parent)
-    : QLabel(parent)
-    , designedWidth_(designedWidth) {
+StatusPanelLabel::StatusPanelLabel(int designedWidth, QWidget* parent, bool elides)
+    : ElidedLabel(parent)
+    , designedWidth_(designedWidth)
+    , elides_(elides) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 QSize StatusPanelLabel::sizeHint() const {
     const QSize text = QLabel::sizeHint();
+    if (this->text().isEmpty())
+        return text;
     return {std::max(designedWidth_, text.width()), text.height()};
 }
 
 QSize StatusPanelLabel::minimumSizeHint() const {
-    return QLabel::sizeHint(); // the whole text
+    return elides_ ? ElidedLabel::minimumSizeHint() : QLabel::sizeHint(); // else the whole text
 }
 
 } // namespace velmora::gui

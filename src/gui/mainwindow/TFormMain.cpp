@@ -1,12 +1,12 @@
 #include "gui/mainwindow/TFormMain.h"
 #include "gui/mainwindow/StatusPanelLabel.h"
 
-#include "gui/updates/UpdateChecks.h"
 #include "gui/dialogs/MessageBoxSink.h"
 #include "gui/mainwindow/WindowSnap.h"
 #include "gui/settings/SettingsPage.h"
 #include "gui/trees/InfobaseTrees.h"
 #include "gui/trees/TreeIcons.h"
+#include "gui/updates/UpdateChecks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,6 +61,7 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     buildCacheClearing();
     buildParamsCommands();
     buildApplications();
+    buildDetails();
     connectPages();
     watchWindowState();
     snapToScreenEdges(this);
@@ -189,7 +190,7 @@ void TFormMain::buildStatusBar() {
     bar->setObjectName(QStringLiteral("StatusBar1"));
     const int widths[] = {250, 140, 140, 50};
     for (int i = 0; i < 4; ++i) {
-        statusPanels_[i] = new StatusPanelLabel(widths[i], bar);
+        statusPanels_[i] = new StatusPanelLabel(widths[i], bar, i == 0 || i == 3);
         statusPanels_[i]->setFrameShape(QFrame::Panel);
         statusPanels_[i]->setFrameShadow(i == 3 ? QFrame::Raised : QFrame::Sunken);
         bar->addWidget(statusPanels_[i], i == 3 ? 1 : 0);

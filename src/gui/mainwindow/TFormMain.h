@@ -39,6 +39,8 @@ class CacheClearingPanel;
 class FavoritesGroup;
 class HistoryList;
 class TrayQuickLaunch;
+class DetailsBar;
+class InfobaseTreePage;
 class InfobaseTrees;
 class LaunchTargets;
 class MessageBoxSink;
@@ -261,6 +263,24 @@ public:
     void ActionFindTreeNodeExecute();
     // A quick-launch entry: Designer mode while Shift and Ctrl are held, else 1C:Enterprise.
     void PopupMenuTrayItemsClick(QAction* Sender);
+    // ---- Details of the selection and the tree commands (TFormMainDetails.cpp) -------------
+    DetailsBar* details() const { return details_; }
+    // Shows what is known of a node of a tree (nullptr for none) and enables the commands that
+    // need an infobase.
+    void SelectTreeItem(InfobaseTreePage* Sender, catalogue::TreeNode* Node);
+    void PopupMenuTree_BufCopyClick();   // F11
+    void PopupMenuTree_CopyNameClick();  // Ctrl+C
+    void PopupMenuTree_OpenDirIBClick(); // Ctrl+F2
+    void LabelFolderIBClick();
+    // The list-file caption of a generation's tree, clicked with these modifier keys held.
+    void v8iBaseClick(int v8Version, Qt::KeyboardModifiers modifiers);
+    // "Сохранить список ИБ" of a generation's tree.
+    void ButV8EStartClick(int v8Version);
+    void SaveIBtoFile(const QString& SourceFileName);
+    void BtnEditIBClick();
+    QAction* PopupMenuTree_BufCopy = nullptr;
+    QAction* PopupMenuTree_CopyName = nullptr;
+    QAction* PopupMenuTree_OpenDirIB = nullptr;
 
     // ---- Handlers of the frame ------------------------------------------------------------
     void ButIBClick();
@@ -284,6 +304,10 @@ private:
     int listViewStyle() const;
     void applyListViewStyle(int style);
     AppsPage* appsPage_ = nullptr;
+    void buildDetails();
+    // SelectTreeItem for the selected node of a generation's tree (none for its first node).
+    void showTreeSelection(int v8Version);
+    DetailsBar* details_ = nullptr;
     CacheClearingPanel* cacheClearing_ = nullptr;
     void buildFavorites();
     void historyTabEntered();

@@ -118,6 +118,10 @@ void TFormMain::TabSheet01Exit() {
 
 void TFormMain::TabSheet5Enter() {
     butIB_->setEnabled(false);
+    // The status bar held another page's texts: the selected infobase's come back.
+    const int tab = pageControl1_->currentIndex();
+    if (tab != HistoryTab)
+        showTreeSelection(tab == Tab83 ? 83 : tab == Tab82 ? 82 : 81);
     FormSetFocus();
 }
 
@@ -144,6 +148,9 @@ void TFormMain::clearPageStatus() {
 void TFormMain::TabSheetGenerationEnter(int v8Version) {
     currentV8Version_ = v8Version;
     UpdateEnabled(true);
+    // After UpdateEnabled, which enables every button of the command panel: the launch buttons
+    // then follow the selection.
+    showTreeSelection(v8Version);
     CheckChangingStyle();
     FormSetFocus();
 }

@@ -2,15 +2,14 @@
 
 #include "gui/trees/DataTreeModel.h"
 #include "gui/trees/TreeIcons.h"
+#include "gui/widgets/LinkLabel.h"
 
-#include "core/cache/FormatByteSize.h"
 #include "core/catalogue/TreeFill.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QThreadPool>
@@ -110,10 +109,10 @@ InfobaseTreePage::InfobaseTreePage(int v8Version, QWidget* parent)
     layout->setSpacing(2);
 
     auto* header = new QHBoxLayout;
-    listFileLabel_ = new QLabel(this);
+    // With Ctrl held the caption is a link to the list file's folder.
+    listFileLabel_ = new LinkLabel(this, true);
     listFileLabel_->setObjectName(QStringLiteral("v8iBase%1").arg(v8Version));
-    listFileLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    listFileLabel_->setFocusPolicy(Qt::NoFocus);
+    listFileLabel_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     header->addWidget(listFileLabel_, 1);
     refreshButton_ = new QToolButton(this);
     refreshButton_->setObjectName(v8Version == 81 ? QStringLiteral("ButV8Refresh")
@@ -129,6 +128,10 @@ InfobaseTreePage::InfobaseTreePage(int v8Version, QWidget* parent)
     collapseButton_ = headerButton(QStringLiteral("SButtonV%1FullCollapse").arg(v8Version),
                                    treeCollapseIcon(), QStringLiteral("Свернуть список"), this);
     header->addWidget(collapseButton_);
+    saveListButton_ = headerButton(QStringLiteral("ButV%1EStart").arg(v8Version),
+                                   style()->standardIcon(QStyle::SP_DialogSaveButton),
+                                   QStringLiteral("Сохранить список ИБ"), this);
+    header->addWidget(saveListButton_);
     layout->addLayout(header);
 
     model_ = new DataTreeModel(this);
@@ -150,20 +153,13 @@ InfobaseTreePage::InfobaseTreePage(int v8Version, QWidget* parent)
     treeView_->installEventFilter(this);
     layout->addWidget(treeView_, 1);
 
-    detailsLabel_ = new QLabel(this);
-    detailsLabel_->setObjectName(QStringLiteral("treeDetails%1").arg(v8Version));
-    detailsLabel_->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(detailsLabel_);
-
     connect(refreshButton_, &QToolButton::clicked, this,
             [this] { emit refreshRequested(v8Version_); });
     connect(expandButton_, &QToolButton::clicked, this, &InfobaseTreePage::SButtonFullExpandClick);
     connect(collapseButton_, &QToolButton::clicked, this,
             &InfobaseTreePage::SButtonFullCollapseClick);
-    connect(treeView_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        showDetails();
-        emit selectedNodeChanged(selectedNode());
-    });
+    connect(treeView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { emit selectedNodeChanged(selectedNode()); });
 }
 
 InfobaseTreePage::~InfobaseTreePage() {
@@ -188,7 +184,7 @@ void InfobaseTreePage::TreeClear() {
     ++fillCount_;
     stopSizeMeasuring();
     model_->clear();
-    showDetails();
+    emit selectedNodeChanged(nullptr);
 }
 
 QString InfobaseTreePage::TreeFill(const catalogue::CatalogueSettings& settings) {
@@ -371,31 +367,10 @@ void InfobaseTreePage::applyCacheSize(quint64 serial, TreeNode* node, qint64 siz
         return;
     if (node->record)
         node->record->CASHESIZE = size;
-    if (node == selectedNode()) {
-        showDetails();
+    if (node == selectedNode())
         emit selectedNodeChanged(node);
-    }
     if (pending_.isEmpty())
         emit sizesFinished(v8Version_);
-}
-
-void InfobaseTreePage::showDetails() {
-    const TreeNode* node = selectedNode();
-    if (!node || !node->record || node->record->isGroup() ||
-        node->record->CONNECT == QLatin1String(catalogue::kRemovedGroupConnect)) {
-        detailsLabel_->clear();
-        return;
-    }
-    const catalogue::TMyRec& rec = *node->record;
-    QStringList parts;
-    if (rec.BASESIZE >= 0)
-        parts << QStringLiteral("База: %1").arg(cache::FormatByteSize(rec.BASESIZE));
-    parts << QStringLiteral("Кэш: %1").arg(
-        sizePending(node) ? QStringLiteral("вычисляется…") : cache::FormatByteSize(rec.CASHESIZE));
-    if (!catalogue::isZeroOrEarlier(rec.LASTDATE))
-        parts << QStringLiteral("Последний запуск: %1")
-                     .arg(QLocale().toString(rec.LASTDATE, QLocale::ShortFormat));
-    detailsLabel_->setText(parts.join(QStringLiteral("   ")));
 }
 
 } // namespace velmora::gui

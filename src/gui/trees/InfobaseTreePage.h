@@ -19,10 +19,10 @@ namespace velmora::gui {
 
 class DataTreeModel;
 
-// The tree page of one platform generation: the label with the list file above, its refresh
-// button, the tree of the generation and a line with the details of the selected infobase.
+// The tree page of one platform generation: the label with the list file above, its refresh,
+// expand, collapse and save buttons, and the tree of the generation.
 // The tree appears at once; the cache sizes are measured on a worker thread and filled in as
-// they come (the details of the selected node follow).
+// they come (selectedNodeChanged tells when the selected node's size arrived).
 class InfobaseTreePage : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +34,7 @@ public:
     QToolButton* refreshButton() const { return refreshButton_; }   // ButV8Refresh / 82 / 83
     QToolButton* expandButton() const { return expandButton_; }     // SButtonV8xFullExpand
     QToolButton* collapseButton() const { return collapseButton_; } // SButtonV8xFullCollapse
+    QToolButton* saveListButton() const { return saveListButton_; } // ButV8xEStart
     QTreeView* treeView() const { return treeView_; }               // TreeView81 / 82 / 83
     DataTreeModel* model() const { return model_; }
     catalogue::DataTree& tree();
@@ -99,7 +100,6 @@ private:
     void startSizeMeasuring(std::vector<catalogue::CacheSizeRequest> requests);
     void stopSizeMeasuring();
     void applyCacheSize(quint64 serial, catalogue::TreeNode* node, qint64 size);
-    void showDetails();
     // Expands the parents of a node and scrolls to it.
     void reveal(const catalogue::TreeNode* node);
 
@@ -108,8 +108,8 @@ private:
     QToolButton* refreshButton_ = nullptr;
     QToolButton* expandButton_ = nullptr;
     QToolButton* collapseButton_ = nullptr;
+    QToolButton* saveListButton_ = nullptr;
     QTreeView* treeView_ = nullptr;
-    QLabel* detailsLabel_ = nullptr;
     DataTreeModel* model_ = nullptr;
     QString listFile_;
 

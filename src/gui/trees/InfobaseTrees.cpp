@@ -1,13 +1,14 @@
 #include "gui/trees/InfobaseTrees.h"
 
 #include "gui/dialogs/Dialogs.h"
-#include "gui/trees/InfobaseTreePage.h"
-#include "gui/settings/SettingsPage.h"
 #include "gui/mainwindow/TFormMain.h"
+#include "gui/settings/SettingsPage.h"
+#include "gui/trees/InfobaseTreePage.h"
 
 #include "core/MessageSink.h"
 #include "core/cache/DataFolders.h"
 #include "core/catalogue/Generation.h"
+#include "core/catalogue/SelectionDetails.h"
 #include "core/diag/Failure.h"
 #include "core/settings/ProgramSettings.h"
 
@@ -72,6 +73,11 @@ InfobaseTreePage* InfobaseTrees::activePage() const {
     }
 }
 
+InfobaseTreePage* InfobaseTrees::commandPage() const {
+    InfobaseTreePage* active = activePage();
+    return active ? active : page(82);
+}
+
 catalogue::CatalogueSettings InfobaseTrees::currentSettings() const {
     if (SettingsPage* settings = form_->settingsPageWidget())
         return catalogue::FromProgramSettings(settings->settings());
@@ -103,9 +109,7 @@ void InfobaseTrees::firstFill(int v8Version) {
 }
 
 void InfobaseTrees::TreeRefresh() {
-    const int tab = form_->PageControl1()->currentIndex();
-    const int v8Version = tab == TFormMain::Tab83 ? 83 : tab == TFormMain::Tab81 ? 81 : 82;
-    InfobaseTreePage* target = page(v8Version);
+    InfobaseTreePage* target = commandPage();
     const int position = std::max(target->selectedPosition(), 0);
     SetV8iFileNames();
     const QString error = target->TreeFill(currentSettings());
@@ -146,9 +150,14 @@ void InfobaseTrees::buildCacheMenu() {
 void InfobaseTrees::updateCacheItems() {
     const InfobaseTreePage* active = activePage();
     const TreeNode* node = active ? active->selectedNode() : nullptr;
-    const bool infobase = node && node->record && !node->record->CONNECT.isEmpty();
-    cacheRoaming1_->setEnabled(infobase);
-    cacheLocal1_->setEnabled(infobase);
+    setCacheItemsEnabled(
+        catalogue::DescribeSelection(node, active ? active->selectedPosition() : -1, false)
+            .infobaseSelected);
+}
+
+void InfobaseTrees::setCacheItemsEnabled(bool enabled) {
+    cacheRoaming1_->setEnabled(enabled);
+    cacheLocal1_->setEnabled(enabled);
 }
 
 void InfobaseTrees::SButOpenCacheFolderClick() {

@@ -28,6 +28,9 @@ public:
     InfobaseTreePage* page(int v8Version) const;
     // The page of the active tab: 8.3, 8.2 or 8.1; nullptr on the history tab.
     InfobaseTreePage* activePage() const;
+    // The page the refresh, copy and cache commands act on: the active tab's, and the 8.2 page
+    // on the history tab.
+    InfobaseTreePage* commandPage() const;
 
     // The catalogue options as the settings page currently holds them.
     catalogue::CatalogueSettings currentSettings() const;
@@ -45,6 +48,9 @@ public:
     QPushButton* SButOpenCacheFolder() const { return sButOpenCacheFolder_; }
     QMenu* PopupMenuCache() const { return popupMenuCache_; }
 
+    // "Cache (Roaming)" and "Cache (Local)" of the cache menu: enabled while an infobase is
+    // selected.
+    void setCacheItemsEnabled(bool enabled);
     void SButOpenCacheFolderClick();
     void OpenCacheFolder(int typeCache);
     void NTemplFolderClick();

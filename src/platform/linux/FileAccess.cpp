@@ -37,6 +37,32 @@ RawFile failed(int code) {
     return r;
 }
 
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        data += n;
+        left -= n;
+    }
+    return true;
+}
+
+// Writes every byte, flushes it to disk and closes the descriptor; false with errno set by the
+// step that failed (a deferred write error shows at the close).
+bool writeFlushClose(Descriptor& fd, const QByteArray& bytes) {
+    return writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && fd.close();
+}
+
 } // namespace
 
 RawFile readRegularFile(const QString& fileName, qint64 maxBytes) {
@@ -99,6 +125,30 @@ bool replaceFileContent(const QString& fileName, const QByteArray& bytes, int* e
     return false;
 }
 
+bool createNewFile(const QString& fileName, const QByteArray& bytes, int* errorCode) {
+    const auto fail = [errorCode](int code) {
+        if (errorCode)
+            *errorCode = code;
+        return false;
+    };
+    if (fileName.isEmpty())
+        return fail(ENOENT);
+    const QByteArray target = QFile::encodeName(fileName);
+    // O_EXCL with O_CREAT refuses whatever is there already, a symbolic link included.
+    const int raw = ::open(target.constData(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
+    if (raw < 0)
+        return fail(errno);
+    Descriptor fd(raw);
+    const auto abandon = [&](int code) {
+        ::unlink(target.constData()); // the file is the one made above
+        return fail(code);
+    };
+    if (!writeFlushClose(fd, bytes))
+        return abandon(errno);
+    return true;
+}
+
 QString systemErrorText(int code) {
     switch (code) {
     case EACCES:
@@ -126,6 +176,8 @@ QString systemErrorText(int code) {
         return QStringLiteral("слишком длинное имя");
     case EBUSY:
         return QStringLiteral("файл занят");
+    case EEXIST:
+        return QStringLiteral("файл с таким именем уже есть");
     case EMFILE:
     case ENFILE:
         return QStringLiteral("открыто слишком много файлов");
