@@ -60,6 +60,7 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     buildCacheClearing();
     buildParamsCommands();
     buildApplications();
+    buildFilter();
     connectPages();
     watchWindowState();
     snapToScreenEdges(this);

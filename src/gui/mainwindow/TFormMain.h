@@ -36,6 +36,7 @@ namespace velmora::gui {
 
 class AppsPage;
 class CacheClearingPanel;
+class FilterFieldController;
 class InfobaseTrees;
 class LaunchTargets;
 class MessageBoxSink;
@@ -244,6 +245,10 @@ public:
     bool AppSave();
     void AppSetEditMode(int iMode);
 
+    // ---- Instant filter (TFormMainFilter.cpp, gui/trees/FilterField*) -----------------------
+    // The field above the infobase tabs that narrows the trees and the history (Ctrl+F).
+    FilterFieldController* infobaseFilter() const { return infobaseFilter_; }
+
     // ---- Handlers of the frame ------------------------------------------------------------
     void ButIBClick();
     void ButHomeClick();
@@ -267,6 +272,8 @@ private:
     void applyListViewStyle(int style);
     AppsPage* appsPage_ = nullptr;
     CacheClearingPanel* cacheClearing_ = nullptr;
+    void buildFilter();
+    FilterFieldController* infobaseFilter_ = nullptr;
     void runV8(int mode, catalogue::TreeNode* node, bool withParams, bool withoutLogin);
     LaunchTargets* launchTargets_ = nullptr;
     QWidget* buildInfobasePage();

@@ -1,0 +1,17 @@
+// The instant filter above the infobase tabs.
+#include "gui/mainwindow/TFormMain.h"
+
+#include "gui/trees/FilterField.h"
+#include "gui/trees/FilterFieldController.h"
+
+#include <QVBoxLayout>
+
+namespace velmora::gui {
+
+void TFormMain::buildFilter() {
+    infobaseFilter_ = new FilterFieldController(this);
+    if (auto* layout = qobject_cast<QVBoxLayout*>(infobasePage()->layout()))
+        layout->insertWidget(0, infobaseFilter_->EditFilter());
+}
+
+} // namespace velmora::gui
