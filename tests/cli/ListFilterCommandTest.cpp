@@ -41,7 +41,8 @@ void writeList(const Sandbox& box) {
 // Captions of a JSON tree, nested ones after their parent.
 QStringList captions(const QJsonArray& nodes) {
     QStringList out;
-    for (const auto& node : nodes) {
+    for (const QJsonValue& value : nodes) {
+        const QJsonObject node = value.toObject();
         out << node["caption"].toString();
         out << captions(node["children"].toArray());
     }
@@ -76,12 +77,19 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"елки", {"Информационные базы (83)", "Отдел", "Ёлки"}, "1C:v8.3 (1 из 3)"},
         FilterCase{"ref=\"zup", {"Информационные базы (83)", "Зарплата"}, "1C:v8.3 (1 из 3)"},
         FilterCase{"ID-ELKI", {"Информационные базы (83)", "Отдел", "Ёлки"}, "1C:v8.3 (1 из 3)"},
-        FilterCase{"нет такой", {}, "1C:v8.3 (0 из 3)"},
-        // An empty text filters nothing.
-        FilterCase{
-            "",
-            {"[Избранное]", "Информационные базы (83)", "Зарплата", "Отдел", "Бухгалтерия", "Ёлки"},
-            "1C:v8.3 (3)"}));
+        FilterCase{"нет такой", {}, "1C:v8.3 (0 из 3)"}));
+
+TEST(ListFilter, BlankTextFiltersNothing) {
+    Sandbox box;
+    writeList(box);
+    const ListRun plain = list({"--json"});
+    ASSERT_EQ(plain.code, 0) << plain.err.toStdString();
+    for (const char* text : {"", "  "}) {
+        const ListRun r = list({"--filter", text, "--json"});
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.out, plain.out) << text;
+    }
+}
 
 TEST(ListFilter, TextOutputOfAllGenerations) {
     Sandbox box;
