@@ -69,8 +69,9 @@ QStringList generateCatalogue(const QString& home, const CatalogueShape& shape) 
         const QString cache = dataFolder + id;
         const QString sub[] = {cache + QStringLiteral("/1"), cache + QStringLiteral("/2/a"),
                                cache + QStringLiteral("/3/b/c")};
-        for (const QString& s : sub)
-            QDir().mkpath(s);
+        if (filesPerBase > 0)
+            for (const QString& s : sub)
+                QDir().mkpath(s);
         for (int f = 0; f < filesPerBase; ++f)
             writeFile(sub[f % 3] + QStringLiteral("/f%1.bin").arg(f), shape.fileBytes);
         caches << cache;

@@ -17,11 +17,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -37,20 +39,36 @@ const char* const kTyped[] = {
     "Информационная База 1"};
 
 struct Stats {
-    std::vector<double> ms;
+    std::vector<double> wall; // ms by the clock on the wall
+    std::vector<double> cpu;  // ms of this thread's processor time: what the work costs on a
+                              // machine whose cores other programs share
     void print(const char* name) {
-        std::sort(ms.begin(), ms.end());
-        const auto at = [&](double q) { return ms[static_cast<std::size_t>(q * (ms.size() - 1))]; };
-        std::printf("%-8s keystrokes %zu  median %.3f ms  p90 %.3f ms  max %.3f ms\n", name,
-                    ms.size(), at(0.5), at(0.9), ms.back());
+        const auto line = [&](const char* kind, std::vector<double>& ms) {
+            std::sort(ms.begin(), ms.end());
+            const auto at = [&](double q) {
+                return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))];
+            };
+            std::printf("%-8s %-4s keystrokes %zu  median %.3f ms  p90 %.3f ms  max %.3f ms\n",
+                        name, kind, ms.size(), at(0.5), at(0.9), ms.back());
+        };
+        line("wall", wall);
+        line("cpu", cpu);
     }
 };
 
-double timed(const std::function<void()>& work) {
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+void timed(const std::function<void()>& work, Stats& stats) {
     QElapsedTimer timer;
+    const double cpu = threadCpuMs();
     timer.start();
     work();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    stats.wall.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    stats.cpu.push_back(threadCpuMs() - cpu);
 }
 
 // Every keystroke of every typed text, then the emptying of the field.
@@ -58,8 +76,8 @@ void typeAll(const std::function<void(const QString&)>& apply, Stats& typing, St
     for (const char* text : kTyped) {
         const QString full = QString::fromUtf8(text);
         for (qsizetype n = 1; n <= full.size(); ++n)
-            typing.ms.push_back(timed([&] { apply(full.left(n)); }));
-        clearing.ms.push_back(timed([&] { apply(QString()); }));
+            timed([&] { apply(full.left(n)); }, typing);
+        timed([&] { apply(QString()); }, clearing);
     }
 }
 
@@ -111,12 +129,16 @@ int main(int argc, char** argv) {
     {
         std::vector<catalogue::TreeFilter> trees(3);
         catalogue::HistoryFilter history;
-        const double indexing = timed([&] {
-            for (std::size_t i = 0; i < 3; ++i)
-                trees[i].index(fills[i].tree);
-            history.index(rows);
-        });
-        std::printf("core     reading the search texts once per fill: %.3f ms\n", indexing);
+        Stats indexing;
+        timed(
+            [&] {
+                for (std::size_t i = 0; i < 3; ++i)
+                    trees[i].index(fills[i].tree);
+                history.index(rows);
+            },
+            indexing);
+        std::printf("core     reading the search texts once per fill: %.3f ms (cpu %.3f ms)\n",
+                    indexing.wall[0], indexing.cpu[0]);
         Stats typing, clearing;
         std::size_t changed = 0;
         typeAll(
@@ -155,22 +177,35 @@ int main(int argc, char** argv) {
         layout->addWidget(list);
         gui::ListFilterView history(
             [&] { return rows; },
-            [&](int row, bool shown) { list->topLevelItem(row)->setHidden(!shown); });
+            // By row, as the view itself does it: an item's own setHidden looks its row up
+            // among all the rows first.
+            [&](int row, bool shown) { list->setRowHidden(row, QModelIndex(), !shown); });
         window.resize(1600, 900);
         window.show();
-        const double indexing = timed([] { QApplication::processEvents(); });
-        std::printf("window   first show with the search texts read: %.3f ms\n", indexing);
-        Stats typing, clearing;
+        Stats shown;
+        timed([] { QApplication::processEvents(); }, shown);
+        std::printf("window   first show with the search texts read: %.3f ms (cpu %.3f ms)\n",
+                    shown.wall[0], shown.cpu[0]);
+        Stats typing, clearing, narrowingTrees, narrowingHistory, drawing;
         typeAll(
             [&](const QString& text) {
-                for (auto* view : views)
-                    view->applyFilter(text);
-                history.applyFilter(text);
-                QApplication::processEvents(); // layout and painting of the narrowed views
+                timed(
+                    [&] {
+                        for (auto* view : views)
+                            view->applyFilter(text);
+                    },
+                    narrowingTrees);
+                timed([&] { history.applyFilter(text); }, narrowingHistory);
+                // The layout and painting of the narrowed views.
+                timed([] { QApplication::processEvents(); }, drawing);
             },
             typing, clearing);
         typing.print("window");
         clearing.print("clear");
+        std::printf("of which, over all keystrokes and clearings:\n");
+        narrowingTrees.print("trees");
+        narrowingHistory.print("history");
+        drawing.print("draw");
     }
     return 0;
 }

@@ -1,27 +1,18 @@
 #include "support/Sandbox.h"
+#include "support/VelmoraProcess.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
+using velmora::test::ProcessOutput;
 using velmora::test::Sandbox;
 
 namespace {
 
-struct ListRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-ListRun list(const QStringList& args) {
-    QProcess p;
-    p.start(VELMORA_BIN_DIR "/velmora", QStringList{"list"} + args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+ProcessOutput list(const QStringList& args) {
+    return velmora::test::runVelmora(QStringList{"list"} + args);
 }
 
 // Two 8.3 infobases in a group, one at the top whose password is "бух", one 8.2 infobase.
@@ -61,7 +52,7 @@ TEST_P(ListFilterTest, PrintsWhatTheWindowWouldShow) {
     Sandbox box;
     writeList(box);
     const FilterCase& c = GetParam();
-    const ListRun r =
+    const ProcessOutput r =
         list({"--generation", "83", "--filter", QString::fromUtf8(c.filter), "--json"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QJsonObject doc = QJsonDocument::fromJson(r.out.toUtf8()).object();
@@ -82,10 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ListFilter, BlankTextFiltersNothing) {
     Sandbox box;
     writeList(box);
-    const ListRun plain = list({"--json"});
+    const ProcessOutput plain = list({"--json"});
     ASSERT_EQ(plain.code, 0) << plain.err.toStdString();
     for (const char* text : {"", "  "}) {
-        const ListRun r = list({"--filter", text, "--json"});
+        const ProcessOutput r = list({"--filter", text, "--json"});
         EXPECT_EQ(r.code, 0);
         EXPECT_EQ(r.out, plain.out) << text;
     }
@@ -94,7 +85,7 @@ TEST(ListFilter, BlankTextFiltersNothing) {
 TEST(ListFilter, TextOutputOfAllGenerations) {
     Sandbox box;
     writeList(box);
-    const ListRun r = list({"--filter=торг"});
+    const ProcessOutput r = list({"--filter=торг"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("1C:v8.3 (0 из 3)")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("1C:v8.2 (1 из 1)")) << r.out.toStdString();
@@ -104,7 +95,7 @@ TEST(ListFilter, TextOutputOfAllGenerations) {
 
 TEST(ListFilter, MissingTextIsAUsageError) {
     Sandbox box;
-    const ListRun r = list({"--filter"});
+    const ProcessOutput r = list({"--filter"});
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.err.contains("Не указан текст фильтра.")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("[--filter ТЕКСТ]"));

@@ -13,10 +13,20 @@ namespace {
 // Separates the parts of a search text; it cannot be typed, and a query never holds it.
 constexpr QChar kPartSeparator = QChar(0x0001);
 
+// True when the text holds a combining mark that composition could join with a letter before
+// it (a decomposed "ё" or "й"); other texts are already composed as far as the filter cares.
+bool hasCombiningMark(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() >= 0x0300 && c.unicode() <= 0x036F)
+            return true;
+    return false;
+}
+
 } // namespace
 
 QString FoldSearchText(const QString& text) {
-    QString folded = text.normalized(QString::NormalizationForm_C).toCaseFolded();
+    QString folded = (hasCombiningMark(text) ? text.normalized(QString::NormalizationForm_C) : text)
+                         .toCaseFolded();
     folded.replace(QChar(0x0451), QChar(0x0435)); // ё -> е (Ё is folded to ё first)
     return folded;
 }
@@ -30,9 +40,9 @@ QString FilterQuery(const QString& fieldText) {
 }
 
 QString InfobaseSearchText(const QString& caption, const QString& connect, const QString& id) {
-    return FoldSearchText(caption) + kPartSeparator +
-           FoldSearchText(launch::DropConnectionSecrets(connect)) + kPartSeparator +
-           FoldSearchText(id);
+    // Folded as one text: the separator folds to itself.
+    return FoldSearchText(caption + kPartSeparator + launch::DropConnectionSecrets(connect) +
+                          kPartSeparator + id);
 }
 
 bool InfobaseMatches(const QString& fieldText, const QString& caption, const QString& connect,

@@ -73,6 +73,10 @@ QString MaskConnectionSecrets(const QString& connection) {
 }
 
 QString DropConnectionSecrets(const QString& connection) {
+    // Most connection strings hold no secret: they are given back as they are.
+    if (!connection.contains(QLatin1String("pwd"), Qt::CaseInsensitive) &&
+        !connection.contains(QLatin1String("wsp"), Qt::CaseInsensitive))
+        return connection;
     return replaceConnectionSecrets(connection, QString());
 }
 

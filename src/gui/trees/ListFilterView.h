@@ -11,7 +11,8 @@ namespace velmora::gui {
 
 // The instant filter on a flat list of infobases, such as the run history. The list gives its
 // rows (caption, hidden connection string and ID) and shows or hides a row on request; after
-// every rebuild of the list it calls reindex().
+// every rebuild of the list it calls reindex(). A tree widget hides a row fastest by its number
+// (QTreeView::setRowHidden): an item's own setHidden first looks for its row among all rows.
 class ListFilterView : public FilterTarget {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "gui/trees/DataTreeModel.h"
 #include "gui/trees/InfobaseTreePage.h"
 
+#include <QPointer>
 #include <QTreeView>
 
 namespace velmora::gui {
@@ -98,7 +99,8 @@ void TreeFilterView::keepSelectionShown() {
         return;
     // Nothing hidden may stay selected: a start or a command would act on what is not shown.
     if (const TreeNode* first = filter_.firstMatch()) {
-        page_->selectNode(const_cast<TreeNode*>(first), true);
+        page_->selectNode(const_cast<TreeNode*>(first), false);
+        scrollToSelected();
         return;
     }
     page_->treeView()->selectionModel()->clear();
@@ -131,8 +133,24 @@ void TreeFilterView::restoreExpansion() {
     expansionSaved_ = false;
     refilledWhileActive_ = false;
     // The node chosen while filtering stays selected and in sight.
-    if (TreeNode* selected = page_->selectedNode())
-        page_->selectNode(selected, true);
+    const DataTreeModel* model = page_->model();
+    if (const TreeNode* selected = page_->selectedNode()) {
+        for (QModelIndex p = model->indexOf(selected).parent(); p.isValid(); p = p.parent())
+            view->expand(p);
+        scrollToSelected();
+    }
+}
+
+void TreeFilterView::scrollToSelected() {
+    // Scrolling at once would lay the whole tree out before the next change of the same
+    // keystroke; once the view has laid itself out, it is cheap.
+    QMetaObject::invokeMethod(
+        this,
+        [view = QPointer<QTreeView>(page_->treeView())] {
+            if (view && view->currentIndex().isValid())
+                view->scrollTo(view->currentIndex());
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace velmora::gui

@@ -34,6 +34,8 @@ private:
     void show(const std::vector<catalogue::TreeFilter::Change>& changes);
     void expandShownGroups();
     void keepSelectionShown();
+    // Brings the selected node into sight once the view has laid out its rows.
+    void scrollToSelected();
     void saveExpansion();
     void restoreExpansion();
 
