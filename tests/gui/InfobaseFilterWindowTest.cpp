@@ -1,4 +1,5 @@
 #include "core/catalogue/HistoryFilter.h"
+#include "core/diag/EventLog.h"
 #include "gui/mainwindow/TFormMain.h"
 #include "gui/trees/DataTreeModel.h"
 #include "gui/trees/FilterField.h"
@@ -54,6 +55,12 @@ protected:
             form->infobaseTrees()->TreeFill(v);
         QApplication::processEvents(); // the filter reads each filled tree
         field = form->infobaseFilter()->EditFilter();
+    }
+
+    void TearDown() override {
+        form.reset();
+        // The window opened the event log in this sandbox: later tests must not write there.
+        velmora::diag::InitLog(box.path("unused/"), false);
     }
 
     InfobaseTreePage* page(int v) { return form->infobaseTrees()->page(v); }
