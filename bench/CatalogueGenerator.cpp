@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace velmora::bench {
 
 namespace {
@@ -53,19 +55,23 @@ QStringList generateCatalogue(const QString& home, const CatalogueShape& shape) 
             connect = QStringLiteral("Srvr=\"srv%1\";Ref=\"db%2\";").arg(i % 7).arg(i);
         }
         const QString id = guid(i + 1);
-        list += QStringLiteral("[Информационная база %1]\r\nConnect=%2\r\nID=%3\r\n"
-                               "OrderInList=%1\r\nFolder=%4\r\nOrderInTree=%1\r\n"
-                               "External=0\r\nClientConnectionSpeed=Normal\r\nApp=Auto\r\n"
-                               "WA=1\r\nVersion=8.3\r\n\r\n")
-                    .arg(i)
-                    .arg(connect, id, folder)
-                    .toUtf8();
+        list +=
+            QStringLiteral("[Информационная база %1]\r\nConnect=%2\r\nID=%3\r\n"
+                           "OrderInList=%1\r\nFolder=%4\r\nOrderInTree=%1\r\n"
+                           "External=0\r\nClientConnectionSpeed=Normal\r\nApp=Auto\r\n"
+                           "WA=1\r\nVersion=%5\r\n\r\n")
+                .arg(i)
+                .arg(connect, id, folder,
+                     shape.versions.value((i / 3) % std::max<qsizetype>(1, shape.versions.size()),
+                                          QStringLiteral("8.3")))
+                .toUtf8();
         // The cache folder: a few subfolders like the platform's, the files spread over them.
         const QString cache = dataFolder + id;
         const QString sub[] = {cache + QStringLiteral("/1"), cache + QStringLiteral("/2/a"),
                                cache + QStringLiteral("/3/b/c")};
-        for (const QString& s : sub)
-            QDir().mkpath(s);
+        if (filesPerBase > 0)
+            for (const QString& s : sub)
+                QDir().mkpath(s);
         for (int f = 0; f < filesPerBase; ++f)
             writeFile(sub[f % 3] + QStringLiteral("/f%1.bin").arg(f), shape.fileBytes);
         caches << cache;

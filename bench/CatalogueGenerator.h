@@ -11,6 +11,9 @@ struct CatalogueShape {
     int cacheFiles = 50000;    // files in all cache folders together
     int fileBytes = 4096;      // size of each cache file
     int fileInfobaseShare = 2; // every n-th infobase is a file infobase with a database file
+    // The platform versions the entries are bound to, taken in turn (every three entries the
+    // next one, so each version gets entries at every depth).
+    QStringList versions = {QStringLiteral("8.3")};
 };
 
 // A synthetic user home: the shared list file ~/.1C/1cestart/ibases.v8i, file-infobase folders

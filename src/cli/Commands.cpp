@@ -13,8 +13,10 @@ int favoriteCommand(const QStringList& arguments);
 
 const QVector<Command>& commands() {
     static const QVector<Command> list = {
-        {"list", "[--generation 81|82|83] [--json]",
-         "показать деревья информационных баз (по умолчанию все три поколения)", listCommand},
+        {"list", "[--generation 81|82|83] [--filter ТЕКСТ] [--json]",
+         "показать деревья информационных баз (по умолчанию все три поколения; --filter — только "
+         "базы, в названии, строке соединения или ID которых есть текст)",
+         listCommand},
         {"run",
          "--id ID [--generation 81|82|83] [--designer] [--without-login] [--keys ТЕКСТ] "
          "[--dry-run] [--json]",

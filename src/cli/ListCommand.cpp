@@ -4,6 +4,7 @@
 #include "core/cache/FormatByteSize.h"
 #include "core/catalogue/Generation.h"
 #include "core/catalogue/TreeFill.h"
+#include "core/catalogue/TreeFilter.h"
 #include "core/launch/ConnectionMask.h"
 
 #include <vector>
@@ -51,6 +52,15 @@ QString tabCaption(const FillResult& r) {
     return r.tabCaption.isEmpty() ? catalogue::DesignTabCaption(r.generation) : r.tabCaption;
 }
 
+// The tree as the window shows it with the filter field holding text; the caption counts the
+// matches as the window's tab does.
+void applyFilter(FillResult& r, const QString& filter) {
+    if (catalogue::FilterQuery(filter).isEmpty())
+        return;
+    const catalogue::NarrowedCounts counts = catalogue::NarrowTree(r.tree, filter);
+    r.tabCaption = catalogue::FilteredTabCaption(tabCaption(r), counts.matches, counts.total);
+}
+
 QString toJson(const FillResult& r) {
     QString out = QStringLiteral("{\"generation\": %1, \"listFile\": %2, \"tabCaption\": %3, "
                                  "\"nodes\": ")
@@ -90,8 +100,8 @@ QString toText(const FillResult& r) {
 }
 
 int usageError(const QString& text) {
-    printErr(text +
-             QStringLiteral("\nИспользование: velmora list [--generation 81|82|83] [--json]\n"));
+    printErr(text + QStringLiteral("\nИспользование: velmora list [--generation 81|82|83] "
+                                   "[--filter ТЕКСТ] [--json]\n"));
     return 2;
 }
 
@@ -99,11 +109,18 @@ int runList(const QStringList& arguments) {
     bool json = false;
     std::vector<int> generations(catalogue::kGenerations.begin(), catalogue::kGenerations.end());
     bool single = false;
+    QString filter;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
         QString value;
         if (arg == QLatin1String("--json")) {
             json = true;
+            continue;
+        }
+        if (arg == QLatin1String("--filter") || arg.startsWith(QLatin1String("--filter="))) {
+            if (arg == QLatin1String("--filter") && i + 1 >= arguments.size())
+                return usageError(QStringLiteral("Не указан текст фильтра."));
+            filter = arg == QLatin1String("--filter") ? arguments[++i] : arg.mid(9);
             continue;
         }
         if (arg == QLatin1String("--generation")) {
@@ -135,7 +152,8 @@ int runList(const QStringList& arguments) {
     QStringList documents;
     QString text;
     for (int generation : generations) {
-        const FillResult r = catalogue::TreeFill(catalogue::MakeFillOptions(generation, settings));
+        FillResult r = catalogue::TreeFill(catalogue::MakeFillOptions(generation, settings));
+        applyFilter(r, filter);
         if (!r.error.isEmpty()) {
             printErr(QStringLiteral("Ошибка: %1\n").arg(r.error));
             code = 1;

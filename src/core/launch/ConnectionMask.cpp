@@ -10,9 +10,8 @@ bool isSecretKey(const QString& key) {
            k.compare(QLatin1String("wsp"), Qt::CaseInsensitive) == 0;
 }
 
-} // namespace
-
-QString MaskConnectionSecrets(const QString& connection) {
+// Copies the connection string with each non-empty secret value replaced by replacement.
+QString replaceConnectionSecrets(const QString& connection, const QString& replacement) {
     QString out;
     qsizetype i = 0;
     const qsizetype n = connection.size();
@@ -55,7 +54,7 @@ QString MaskConnectionSecrets(const QString& connection) {
         }
         const QString value = connection.mid(valueStart, valueEnd - valueStart);
         out += connection.mid(i, valueStart - i); // blanks and the opening quote
-        out += isSecretKey(key) && !value.trimmed().isEmpty() ? QString(kMaskedSecret) : value;
+        out += isSecretKey(key) && !value.trimmed().isEmpty() ? replacement : value;
         i = valueEnd;
         if (quoted && i < n)
             out += connection[i++]; // closing quote
@@ -65,6 +64,20 @@ QString MaskConnectionSecrets(const QString& connection) {
         i = end;
     }
     return out;
+}
+
+} // namespace
+
+QString MaskConnectionSecrets(const QString& connection) {
+    return replaceConnectionSecrets(connection, QString::fromLatin1(kMaskedSecret));
+}
+
+QString DropConnectionSecrets(const QString& connection) {
+    // Most connection strings hold no secret: they are given back as they are.
+    if (!connection.contains(QLatin1String("pwd"), Qt::CaseInsensitive) &&
+        !connection.contains(QLatin1String("wsp"), Qt::CaseInsensitive))
+        return connection;
+    return replaceConnectionSecrets(connection, QString());
 }
 
 } // namespace velmora::launch

@@ -11,4 +11,8 @@ inline constexpr const char* kMaskedSecret = "******";
 // case) becomes "******", inside its quotes when it was quoted; everything else stays exact.
 QString MaskConnectionSecrets(const QString& connection);
 
+// The same connection string with every value of Pwd and wsp left out (the key and its quotes
+// stay): a text that may be searched without a secret ever matching.
+QString DropConnectionSecrets(const QString& connection);
+
 } // namespace velmora::launch

@@ -62,6 +62,7 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     buildParamsCommands();
     buildApplications();
     buildDetails();
+    buildFilter();
     connectPages();
     watchWindowState();
     snapToScreenEdges(this);

@@ -41,6 +41,7 @@ class HistoryList;
 class TrayQuickLaunch;
 class DetailsBar;
 class InfobaseTreePage;
+class FilterFieldController;
 class InfobaseTrees;
 class LaunchTargets;
 class MessageBoxSink;
@@ -281,6 +282,9 @@ public:
     QAction* PopupMenuTree_BufCopy = nullptr;
     QAction* PopupMenuTree_CopyName = nullptr;
     QAction* PopupMenuTree_OpenDirIB = nullptr;
+    // ---- Instant filter (TFormMainFilter.cpp, gui/trees/FilterField*) -----------------------
+    // The field above the infobase tabs that narrows the trees and the history (Ctrl+F).
+    FilterFieldController* infobaseFilter() const { return infobaseFilter_; }
 
     // ---- Handlers of the frame ------------------------------------------------------------
     void ButIBClick();
@@ -314,6 +318,8 @@ private:
     FavoritesGroup* favoritesGroup_ = nullptr;
     HistoryList* historyList_ = nullptr;
     TrayQuickLaunch* trayQuickLaunch_ = nullptr;
+    void buildFilter();
+    FilterFieldController* infobaseFilter_ = nullptr;
     void runV8(int mode, catalogue::TreeNode* node, bool withParams, bool withoutLogin);
     LaunchTargets* launchTargets_ = nullptr;
     QWidget* buildInfobasePage();

@@ -162,6 +162,22 @@ void HistoryList::setRowFilter(HistoryFilter::Predicate predicate) {
         selectRow(0);
 }
 
+void HistoryList::showRow(int row, bool shown) {
+    view_->setRowHidden(row, !shown);
+}
+
+void HistoryList::keepSelectionShown() {
+    const QModelIndex current = view_->currentIndex();
+    if (current.isValid() && !view_->isRowHidden(current.row()))
+        return;
+    for (int row = 0; row < filter_->rowCount(); ++row)
+        if (!view_->isRowHidden(row)) {
+            selectRow(row);
+            return;
+        }
+    view_->selectionModel()->clear();
+}
+
 void HistoryList::findSelected() {
     QString id;
     int generation = 0;

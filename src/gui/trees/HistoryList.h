@@ -40,6 +40,12 @@ public:
     // predicate shows all. The selection stays on its row when that is still shown, otherwise
     // moves to the first row shown.
     void setRowFilter(HistoryFilter::Predicate predicate);
+    // Hides or shows one row of the list (its number in the model), for the instant filter that
+    // narrows the list row by row; the rows a predicate shows are numbered as in the model only
+    // while no predicate is set.
+    void showRow(int row, bool shown);
+    // When the selected row is hidden, the first row shown is selected (none when none is).
+    void keepSelectionShown();
 
 signals:
     // The selection moved to a row: its connection string (passwords masked).

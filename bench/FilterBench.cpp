@@ -1,0 +1,211 @@
+// The instant filter on 10,000 infobases across the three generations: the time from one more
+// typed character to narrowed trees and history. Two figures per keystroke:
+//   core:   the three trees' and the history's narrowing (what must be found and changed);
+//   window: the same through the window's tree views and a history list of 10,000 rows
+//           (offscreen), including the views' layout and painting that follow the keystroke.
+// Prints the median, the 90th percentile and the worst keystroke; the goal is one frame (16 ms).
+#include "CatalogueGenerator.h"
+
+#include "core/catalogue/HistoryFilter.h"
+#include "core/catalogue/TreeFill.h"
+#include "core/catalogue/TreeFilter.h"
+#include "gui/trees/InfobaseTreePage.h"
+#include "gui/trees/ListFilterView.h"
+#include "gui/trees/TreeFilterView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace velmora;
+
+// Typed one character at a time, each from an empty field: long common prefixes that keep every
+// infobase, connection and ID fragments, and texts that match nothing.
+const char* const kTyped[] = {
+    "информационная база 4217", "srv3", "ib123", "00002a", "ёлка", "база 99", "ref=\"db77",
+    "Информационная База 1"};
+
+struct Stats {
+    std::vector<double> wall; // ms by the clock on the wall
+    std::vector<double> cpu;  // ms of this thread's processor time: what the work costs on a
+                              // machine whose cores other programs share
+    void print(const char* name) {
+        const auto line = [&](const char* kind, std::vector<double>& ms) {
+            std::sort(ms.begin(), ms.end());
+            const auto at = [&](double q) {
+                return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))];
+            };
+            std::printf("%-8s %-4s keystrokes %zu  median %.3f ms  p90 %.3f ms  max %.3f ms\n",
+                        name, kind, ms.size(), at(0.5), at(0.9), ms.back());
+        };
+        line("wall", wall);
+        line("cpu", cpu);
+    }
+};
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+void timed(const std::function<void()>& work, Stats& stats) {
+    QElapsedTimer timer;
+    const double cpu = threadCpuMs();
+    timer.start();
+    work();
+    stats.wall.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    stats.cpu.push_back(threadCpuMs() - cpu);
+}
+
+// Every keystroke of every typed text, then the emptying of the field.
+void typeAll(const std::function<void(const QString&)>& apply, Stats& typing, Stats& clearing) {
+    for (const char* text : kTyped) {
+        const QString full = QString::fromUtf8(text);
+        for (qsizetype n = 1; n <= full.size(); ++n)
+            timed([&] { apply(full.left(n)); }, typing);
+        timed([&] { apply(QString()); }, clearing);
+    }
+}
+
+std::vector<catalogue::HistoryFilterRow>
+historyRows(const std::vector<catalogue::FillResult>& fills) {
+    std::vector<catalogue::HistoryFilterRow> rows;
+    for (const auto& fill : fills)
+        fill.tree.forEach([&](const catalogue::TreeNode& node) {
+            if (catalogue::IsFilterEntry(node) && node.level() > 0 && node.picture != 7)
+                rows.push_back({node.caption, node.record->CONNECT, node.record->DBID});
+            return true;
+        });
+    return rows;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    qputenv("HOME", dir.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (dir.path() + "/.config").toUtf8());
+    bench::CatalogueShape shape;
+    shape.infobases = 10000;
+    shape.groups = 100;
+    shape.cacheFiles = 0;
+    shape.fileInfobaseShare = 3;
+    shape.versions = {QStringLiteral("8.1"), QStringLiteral("8.2"), QStringLiteral("8.3")};
+    bench::generateCatalogue(dir.path(), shape);
+    // The 8.1 platform reads a list of its own.
+    QDir().mkpath(dir.path() + "/.1C/1cv81");
+    QFile::copy(dir.path() + "/.1C/1cestart/ibases.v8i", dir.path() + "/.1C/1cv81/ibases.v8i");
+
+    std::vector<catalogue::FillResult> fills;
+    int infobases = 0;
+    for (int v : {81, 82, 83}) {
+        auto options = catalogue::MakeFillOptions(v, catalogue::CatalogueSettings{});
+        options.measureCacheSizes = false;
+        fills.push_back(catalogue::TreeFill(options));
+        infobases += fills.back().count;
+    }
+    const std::vector<catalogue::HistoryFilterRow> rows = historyRows(fills);
+    std::printf("infobases %d (8.1 %d, 8.2 %d, 8.3 %d), history rows %zu\n", infobases,
+                fills[0].count, fills[1].count, fills[2].count, rows.size());
+
+    // Core: the narrowing alone.
+    {
+        std::vector<catalogue::TreeFilter> trees(3);
+        catalogue::HistoryFilter history;
+        Stats indexing;
+        timed(
+            [&] {
+                for (std::size_t i = 0; i < 3; ++i)
+                    trees[i].index(fills[i].tree);
+                history.index(rows);
+            },
+            indexing);
+        std::printf("core     reading the search texts once per fill: %.3f ms (cpu %.3f ms)\n",
+                    indexing.wall[0], indexing.cpu[0]);
+        Stats typing, clearing;
+        std::size_t changed = 0;
+        typeAll(
+            [&](const QString& text) {
+                for (auto& tree : trees)
+                    changed += tree.apply(text).size();
+                changed += history.apply(text).size();
+            },
+            typing, clearing);
+        typing.print("core");
+        clearing.print("clear");
+        std::printf("         (%zu shown-state changes handed to the views)\n", changed);
+    }
+
+    // Window: tree views and a history list, laid out and painted after every keystroke.
+    {
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        std::vector<gui::InfobaseTreePage*> pages;
+        std::vector<gui::TreeFilterView*> views;
+        const catalogue::CatalogueSettings settings{};
+        for (int v : {81, 82, 83}) {
+            auto* page = new gui::InfobaseTreePage(v, &window);
+            layout->addWidget(page);
+            page->TreeFill(settings);
+            pages.push_back(page);
+            views.push_back(new gui::TreeFilterView(page));
+        }
+        auto* list = new QTreeWidget(&window);
+        list->setColumnCount(5);
+        list->setUniformRowHeights(true);
+        QList<QTreeWidgetItem*> items;
+        for (const auto& row : rows)
+            items << new QTreeWidgetItem(QStringList{row.caption, "83", "", row.connect, row.id});
+        list->addTopLevelItems(items);
+        layout->addWidget(list);
+        gui::ListFilterView history(
+            [&] { return rows; },
+            // By row, as the view itself does it: an item's own setHidden looks its row up
+            // among all the rows first.
+            [&](int row, bool shown) { list->setRowHidden(row, QModelIndex(), !shown); });
+        window.resize(1600, 900);
+        window.show();
+        Stats shown;
+        timed([] { QApplication::processEvents(); }, shown);
+        std::printf("window   first show with the search texts read: %.3f ms (cpu %.3f ms)\n",
+                    shown.wall[0], shown.cpu[0]);
+        Stats typing, clearing, narrowingTrees, narrowingHistory, drawing;
+        typeAll(
+            [&](const QString& text) {
+                timed(
+                    [&] {
+                        for (auto* view : views)
+                            view->applyFilter(text);
+                    },
+                    narrowingTrees);
+                timed([&] { history.applyFilter(text); }, narrowingHistory);
+                // The layout and painting of the narrowed views.
+                timed([] { QApplication::processEvents(); }, drawing);
+            },
+            typing, clearing);
+        typing.print("window");
+        clearing.print("clear");
+        std::printf("of which, over all keystrokes and clearings:\n");
+        narrowingTrees.print("trees");
+        narrowingHistory.print("history");
+        drawing.print("draw");
+    }
+    return 0;
+}

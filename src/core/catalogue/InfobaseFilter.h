@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+namespace velmora::catalogue {
+
+// The match rule of the instant filter. An infobase matches when its caption, its connection
+// string or its ID contains the filter text, compared without regard to letter case (Cyrillic
+// and Latin alike) and with "ё" taken as "е". The values of passwords inside a connection string
+// (Pwd, wsp) are never searched.
+
+// The text in the form the filter compares: case-folded, composed, "ё" as "е".
+QString FoldSearchText(const QString& text);
+// The folded filter text of a field; empty (no filter) when the field holds only blanks.
+QString FilterQuery(const QString& fieldText);
+// What the filter searches for one infobase, folded once and kept for many keystrokes: the
+// caption, the connection string without its secrets and the ID, kept apart so a match never
+// spans two of them.
+QString InfobaseSearchText(const QString& caption, const QString& connect, const QString& id);
+// The rule for one infobase (the command line uses it); an empty query matches everything.
+bool InfobaseMatches(const QString& fieldText, const QString& caption, const QString& connect,
+                     const QString& id);
+
+// Narrowing over a fixed list of search texts (InfobaseSearchText). A query that contains the
+// previous one can only keep fewer entries, so only the entries still matching are looked at.
+class SearchIndex {
+public:
+    // Takes the search texts of a fill; every entry matches until the first narrowing.
+    void reset(std::vector<QString> texts);
+    // Narrows to the entries containing a folded query (FilterQuery); an empty query keeps all.
+    void narrow(const QString& query);
+
+    int size() const { return static_cast<int>(texts_.size()); }
+    const QString& query() const { return query_; }
+    bool isMatch(int entry) const { return match_[static_cast<std::size_t>(entry)] != 0; }
+    // The matching entries in ascending order.
+    const std::vector<int>& matches() const { return matches_; }
+    // How many entries the last narrowing looked at (all of them unless it could build on the
+    // query before it).
+    int examined() const { return examined_; }
+
+private:
+    void matchAll();
+
+    std::vector<QString> texts_;
+    std::vector<char> match_;
+    std::vector<int> matches_;
+    QString query_;
+    int examined_ = 0;
+};
+
+// The caption of a tab while the filter narrows it: the tab's own caption without its count,
+// then the matches and the total ("1C:v8.3 (12)" gives "1C:v8.3 (4 из 12)", "История" gives
+// "История (2 из 35)").
+QString FilteredTabCaption(const QString& caption, int matches, int total);
+
+} // namespace velmora::catalogue

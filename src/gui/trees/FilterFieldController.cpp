@@ -1,0 +1,142 @@
+#include "gui/trees/FilterFieldController.h"
+
+#include "gui/mainwindow/TFormMain.h"
+#include "gui/trees/FilterField.h"
+#include "gui/trees/InfobaseTreePage.h"
+#include "gui/trees/InfobaseTrees.h"
+#include "gui/trees/TreeFilterView.h"
+
+#include "core/catalogue/Generation.h"
+#include "core/catalogue/InfobaseFilter.h"
+
+#include <QAction>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+namespace velmora::gui {
+
+namespace {
+
+int tabOf(int v8Version) {
+    return v8Version == 83   ? TFormMain::Tab83
+           : v8Version == 82 ? TFormMain::Tab82
+                             : TFormMain::Tab81;
+}
+
+} // namespace
+
+FilterFieldController::FilterFieldController(TFormMain* form)
+    : QObject(form)
+    , form_(form) {
+    field_ = new FilterField(form_->infobasePage());
+    connect(field_, &FilterField::textChanged, this, &FilterFieldController::EditFilterChange);
+    connect(field_, &FilterField::leaveRequested, form_, &TFormMain::FormSetFocus);
+
+    for (int v : catalogue::kGenerations) {
+        InfobaseTreePage* page = form_->infobaseTrees()->page(v);
+        auto* view = new TreeFilterView(page);
+        trees_[static_cast<std::size_t>(v - 81)] = view;
+        connectTarget(view);
+        // Connected after the trees' own handler, so the filtered caption is the last word.
+        connect(page, &InfobaseTreePage::tabCaptionChanged, this,
+                &FilterFieldController::tabCaptionSet);
+    }
+
+    actionFilter_ = new QAction(QStringLiteral("Поиск информационной базы"), form_);
+    actionFilter_->setObjectName(QStringLiteral("ActionFilter"));
+    actionFilter_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    actionFilter_->setShortcutContext(Qt::WindowShortcut);
+    form_->addAction(actionFilter_);
+    connect(actionFilter_, &QAction::triggered, this, &FilterFieldController::ActionFilterExecute);
+}
+
+TreeFilterView* FilterFieldController::treeFilter(int v8Version) const {
+    if (v8Version < 81 || v8Version > 83)
+        return nullptr;
+    return trees_[static_cast<std::size_t>(v8Version - 81)];
+}
+
+void FilterFieldController::setHistoryTarget(FilterTarget* target) {
+    if (history_ == target)
+        return;
+    if (history_) {
+        history_->disconnect(this);
+        if (active_)
+            form_->PageControl1()->setTabText(TFormMain::HistoryTab,
+                                              captions_[TFormMain::HistoryTab]);
+    }
+    history_ = target;
+    if (!history_)
+        return;
+    connectTarget(history_);
+    if (active_) {
+        history_->applyFilter(field_->text());
+        showCaptions();
+    }
+}
+
+void FilterFieldController::connectTarget(FilterTarget* target) {
+    connect(target, &FilterTarget::countsChanged, this, [this] {
+        if (active_)
+            showCaptions();
+    });
+}
+
+void FilterFieldController::EditFilterChange(const QString& text) {
+    const bool active = !catalogue::FilterQuery(text).isEmpty();
+    if (!active_ && !active)
+        return; // nothing changes while the field is empty
+    if (!active_)
+        rememberCaptions();
+    for (TreeFilterView* tree : trees_)
+        tree->applyFilter(text);
+    if (history_)
+        history_->applyFilter(text);
+    active_ = active;
+    if (active_)
+        showCaptions();
+    else
+        restoreCaptions();
+}
+
+void FilterFieldController::ActionFilterExecute() {
+    if (form_->PageControl2()->currentIndex() != TFormMain::InfobasePage)
+        return;
+    field_->setFocus(Qt::ShortcutFocusReason);
+    field_->selectAll();
+}
+
+void FilterFieldController::rememberCaptions() {
+    for (int tab = 0; tab < static_cast<int>(captions_.size()); ++tab)
+        captions_[static_cast<std::size_t>(tab)] = form_->PageControl1()->tabText(tab);
+}
+
+void FilterFieldController::restoreCaptions() {
+    for (int tab = 0; tab < static_cast<int>(captions_.size()); ++tab)
+        form_->PageControl1()->setTabText(tab, captions_[static_cast<std::size_t>(tab)]);
+}
+
+void FilterFieldController::showCaptions() {
+    QTabWidget* tabs = form_->PageControl1();
+    for (int v : catalogue::kGenerations) {
+        const TreeFilterView* tree = treeFilter(v);
+        const int tab = tabOf(v);
+        tabs->setTabText(tab,
+                         catalogue::FilteredTabCaption(captions_[static_cast<std::size_t>(tab)],
+                                                       tree->matchCount(), tree->totalCount()));
+    }
+    if (history_)
+        tabs->setTabText(TFormMain::HistoryTab,
+                         catalogue::FilteredTabCaption(captions_[TFormMain::HistoryTab],
+                                                       history_->matchCount(),
+                                                       history_->totalCount()));
+}
+
+void FilterFieldController::tabCaptionSet(int v8Version, const QString& caption) {
+    if (!active_)
+        return;
+    captions_[static_cast<std::size_t>(tabOf(v8Version))] = caption;
+    showCaptions();
+}
+
+} // namespace velmora::gui

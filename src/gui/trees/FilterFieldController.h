@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+class QAction;
+
+namespace velmora::gui {
+
+class FilterField;
+class FilterTarget;
+class TFormMain;
+class TreeFilterView;
+
+// The instant filter of the main window: the field above the infobase tabs narrows the three
+// trees and the run history at once, and the tabs show how many infobases match while the field
+// is not empty. Emptying the field gives every list and every tab caption back as they were.
+// Ctrl+F (a window shortcut) puts the keyboard in the field.
+class FilterFieldController : public QObject {
+    Q_OBJECT
+public:
+    explicit FilterFieldController(TFormMain* form);
+
+    FilterField* EditFilter() const { return field_; }
+    QAction* ActionFilter() const { return actionFilter_; } // Ctrl+F
+    // The filter of a generation's tree (81, 82, 83); nullptr for any other code.
+    TreeFilterView* treeFilter(int v8Version) const;
+    // The run history's list, once there is one (not owned); its tab shows its matches too.
+    void setHistoryTarget(FilterTarget* target);
+    FilterTarget* historyTarget() const { return history_; }
+    // True while the field holds something to look for.
+    bool active() const { return active_; }
+
+    // The field's text changed: every list is narrowed (or shown whole) and the captions follow.
+    void EditFilterChange(const QString& text);
+    // Ctrl+F: the field gets the keyboard with its text selected (on the infobase page only).
+    void ActionFilterExecute();
+
+private:
+    void connectTarget(FilterTarget* target);
+    void showCaptions();
+    void rememberCaptions();
+    void restoreCaptions();
+    // A tree's fill set its tab caption while the filter was on.
+    void tabCaptionSet(int v8Version, const QString& caption);
+
+    TFormMain* form_;
+    FilterField* field_ = nullptr;
+    QAction* actionFilter_ = nullptr;
+    std::array<TreeFilterView*, 3> trees_{}; // 81, 82, 83
+    FilterTarget* history_ = nullptr;
+    std::array<QString, 4> captions_; // the tabs' own captions, by tab index
+    bool active_ = false;
+};
+
+} // namespace velmora::gui

@@ -1,0 +1,156 @@
+#include "gui/trees/TreeFilterView.h"
+
+#include "gui/trees/DataTreeModel.h"
+#include "gui/trees/InfobaseTreePage.h"
+
+#include <QPointer>
+#include <QTreeView>
+
+namespace velmora::gui {
+
+using catalogue::TreeNode;
+
+TreeFilterView::TreeFilterView(InfobaseTreePage* page)
+    : FilterTarget(page)
+    , page_(page) {
+    setObjectName(QStringLiteral("TreeFilter%1").arg(page->v8Version()));
+    DataTreeModel* model = page->model();
+    // A caption or picture that changes in place does not move a node: only changes of the
+    // tree's shape make the filter read it again.
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { treeChanged(true); });
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { treeChanged(false); });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { treeChanged(false); });
+    connect(model, &QAbstractItemModel::layoutChanged, this, [this] { treeChanged(false); });
+}
+
+void TreeFilterView::treeChanged(bool refilled) {
+    stale_ = true;
+    if (refilled) {
+        expanded_.clear();
+        refilledWhileActive_ = expansionSaved_;
+    }
+    // The fill (or whoever changed the tree) finishes first: it still collapses the tree and
+    // selects its first node. The search texts are read right after it, once per fill.
+    if (!refreshQueued_) {
+        refreshQueued_ = true;
+        QMetaObject::invokeMethod(this, &TreeFilterView::refresh, Qt::QueuedConnection);
+    }
+}
+
+void TreeFilterView::refresh() {
+    refreshQueued_ = false;
+    reindexIfStale();
+    if (catalogue::FilterQuery(text_).isEmpty())
+        return;
+    filter_.apply(text_);
+    show(filter_.all());
+    expandShownGroups();
+    keepSelectionShown();
+    emit countsChanged();
+}
+
+void TreeFilterView::reindexIfStale() {
+    if (!stale_)
+        return;
+    filter_.index(page_->tree());
+    stale_ = false;
+}
+
+void TreeFilterView::applyFilter(const QString& fieldText) {
+    const bool wasActive = !catalogue::FilterQuery(text_).isEmpty();
+    const bool active = !catalogue::FilterQuery(fieldText).isEmpty();
+    text_ = fieldText;
+    if (!wasActive && !active)
+        return; // nothing changes while the field is empty
+    reindexIfStale();
+    if (!wasActive)
+        saveExpansion();
+    show(filter_.apply(fieldText));
+    if (active) {
+        expandShownGroups();
+        keepSelectionShown();
+    } else {
+        restoreExpansion();
+    }
+}
+
+void TreeFilterView::show(const std::vector<catalogue::TreeFilter::Change>& changes) {
+    const DataTreeModel* model = page_->model();
+    QTreeView* view = page_->treeView();
+    for (const auto& change : changes) {
+        const QModelIndex index = model->indexOf(change.node);
+        if (index.isValid())
+            view->setRowHidden(index.row(), index.parent(), !change.shown);
+    }
+}
+
+void TreeFilterView::expandShownGroups() {
+    const DataTreeModel* model = page_->model();
+    QTreeView* view = page_->treeView();
+    const auto& nodes = filter_.nodes();
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (!nodes[i]->children.empty() && filter_.isShown(static_cast<int>(i)))
+            view->expand(model->indexOf(nodes[i]));
+}
+
+void TreeFilterView::keepSelectionShown() {
+    const int position = filter_.positionOf(page_->selectedNode());
+    if (position >= 0 && filter_.isShown(position))
+        return;
+    // Nothing hidden may stay selected: a start or a command would act on what is not shown.
+    if (const TreeNode* first = filter_.firstMatch()) {
+        page_->selectNode(const_cast<TreeNode*>(first), false);
+        scrollToSelected();
+        return;
+    }
+    page_->treeView()->selectionModel()->clear();
+}
+
+void TreeFilterView::saveExpansion() {
+    expanded_.clear();
+    const DataTreeModel* model = page_->model();
+    const QTreeView* view = page_->treeView();
+    for (const TreeNode* node : filter_.nodes())
+        if (!node->children.empty() && view->isExpanded(model->indexOf(node)))
+            expanded_.insert(node);
+    expansionSaved_ = true;
+    refilledWhileActive_ = false;
+}
+
+void TreeFilterView::restoreExpansion() {
+    QTreeView* view = page_->treeView();
+    if (refilledWhileActive_) {
+        // Filled anew while the filter was on: the tree looks as a fill leaves it.
+        page_->TreeViewFullCollapse();
+    } else {
+        const DataTreeModel* model = page_->model();
+        view->collapseAll();
+        for (const TreeNode* node : filter_.nodes())
+            if (expanded_.contains(node))
+                view->expand(model->indexOf(node));
+    }
+    expanded_.clear();
+    expansionSaved_ = false;
+    refilledWhileActive_ = false;
+    // The node chosen while filtering stays selected and in sight.
+    const DataTreeModel* model = page_->model();
+    if (const TreeNode* selected = page_->selectedNode()) {
+        for (QModelIndex p = model->indexOf(selected).parent(); p.isValid(); p = p.parent())
+            view->expand(p);
+        scrollToSelected();
+    }
+}
+
+void TreeFilterView::scrollToSelected() {
+    // Scrolling at once would lay the whole tree out before the next change of the same
+    // keystroke; once the view has laid itself out, it is cheap.
+    QMetaObject::invokeMethod(
+        this,
+        [view = QPointer<QTreeView>(page_->treeView())] {
+            if (view && view->currentIndex().isValid())
+                view->scrollTo(view->currentIndex());
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace velmora::gui
