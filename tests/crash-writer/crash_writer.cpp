@@ -1,0 +1,40 @@
+// Rewrites the program's settings file and a per-infobase file round after round until it is
+// killed: round n stores its number and its padding in both, through the same writers the window
+// uses. A new run goes on from the round the settings file holds. After each round that reached
+// the disk it prints the round's number on stdout.
+#include "RewriteRounds.h"
+
+#include "core/ini/IniFile.h"
+#include "core/params/InfobaseParams.h"
+#include "core/settings/SettingsLocation.h"
+
+#include <cstdio>
+
+int main() {
+    using namespace velmora;
+    const QString file = settings::GetSettingsFile(settings::DefaultFile);
+    const int first =
+        ini::IniFile(file).readInteger(QStringLiteral("Default"), QStringLiteral("Round")) + 1;
+    for (int n = first;; ++n) {
+        ini::IniFile settings(file);
+        settings.writeInteger(QStringLiteral("Default"), QStringLiteral("Round"), n);
+        settings.writeString(QStringLiteral("Default"), QStringLiteral("Padding"),
+                             test::rewritePadding(n));
+        QString error;
+        if (!settings.save(&error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        params::InfobaseRecord record;
+        record.commandLine = test::rewriteRoundMark(n);
+        record.backupPath = test::rewritePadding(n);
+        record.userName = QStringLiteral("Иван");
+        if (!params::WriteInfobaseRecord(QString::fromLatin1(test::kRewriteId), 83, record,
+                                         &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("%d\n", n);
+        std::fflush(stdout);
+    }
+}
