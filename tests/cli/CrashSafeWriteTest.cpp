@@ -5,6 +5,7 @@
 #include "core/ini/IniFile.h"
 #include "core/io/FileRead.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
@@ -70,22 +71,36 @@ TEST(CrashSafeWrite, KilledWriterLeavesOldOrNewFileAndTheProgramStarts) {
     box.writeFile("~/.1C/1cestart/ibases.v8i", "[База]\r\nConnect=Srvr=\"s\";Ref=\"r\";\r\nID=" +
                                                    QByteArray(velmora::test::kRewriteId) +
                                                    "\r\nFolder=/\r\n");
+    QDir().mkpath(box.settingsFolder());
     const QString settings = box.settingsFolder() + "default.ini";
     const QString record = box.settingsFolder() + "ibases83.ini";
 
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> pause(0, 40);
+    std::uniform_int_distribution<int> announcements(0, 4);
+    std::uniform_int_distribution<int> pause(0, 3000); // microseconds
 
     int lastSettings = 0, lastRecord = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         QProcess writer;
         writer.start(VELMORA_BIN_DIR "/velmora_crash_writer", {});
         ASSERT_TRUE(writer.waitForStarted(30000));
-        // Let it finish at least one round so that every kill lands amid rewriting, not start-up.
-        ASSERT_TRUE(writer.waitForReadyRead(60000)) << writer.readAllStandardError().constData();
-        QThread::msleep(pause(random));
+        // Let it finish one round first, so that both files exist and every kill lands amid
+        // rewriting, not start-up; then aim at the start of one of the next few writes.
+        bool roundDone = false;
+        while (!roundDone) {
+            ASSERT_TRUE(writer.canReadLine() || writer.waitForReadyRead(60000))
+                << writer.readAllStandardError().constData();
+            while (writer.canReadLine())
+                roundDone = roundDone || writer.readLine().front() != 'w';
+        }
+        for (int writes = announcements(random); writes > 0; --writes) {
+            while (!writer.canReadLine())
+                ASSERT_TRUE(writer.waitForReadyRead(60000));
+            writer.readLine();
+        }
+        QThread::usleep(pause(random));
         writer.kill();
         ASSERT_TRUE(writer.waitForFinished(30000));
         ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit)

@@ -1,7 +1,8 @@
 // Rewrites the program's settings file and a per-infobase file round after round until it is
 // killed: round n stores its number and its padding in both, through the same writers the window
-// uses. A new run goes on from the round the settings file holds. After each round that reached
-// the disk it prints the round's number on stdout.
+// uses. A new run goes on from the round the settings file holds. It says on stdout when it begins
+// to write a file ("write"), so a test can aim its kill at the write, and prints the round's number
+// after each round that reached the disk.
 #include "RewriteRounds.h"
 
 #include "core/ini/IniFile.h"
@@ -9,6 +10,16 @@
 #include "core/settings/SettingsLocation.h"
 
 #include <cstdio>
+#include <string>
+
+namespace {
+
+void announce(const char* line) {
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+} // namespace
 
 int main() {
     using namespace velmora;
@@ -21,6 +32,7 @@ int main() {
         settings.writeString(QStringLiteral("Default"), QStringLiteral("Padding"),
                              test::rewritePadding(n));
         QString error;
+        announce("write");
         if (!settings.save(&error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
@@ -29,12 +41,12 @@ int main() {
         record.commandLine = test::rewriteRoundMark(n);
         record.backupPath = test::rewritePadding(n);
         record.userName = QStringLiteral("Иван");
+        announce("write");
         if (!params::WriteInfobaseRecord(QString::fromLatin1(test::kRewriteId), 83, record,
                                          &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
-        std::printf("%d\n", n);
-        std::fflush(stdout);
+        announce(std::to_string(n).c_str());
     }
 }
