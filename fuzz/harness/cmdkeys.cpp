@@ -16,11 +16,6 @@ bool holdsWord(const QString& line, const QString& key) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    velmora::fuzz::enterSandbox();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = velmora::fuzz::inputBytes(data, size);
     velmora::fuzz::putFile(QStringLiteral("~/.config/1CVelmora/cmdkeys.ini"), bytes);

@@ -9,11 +9,6 @@
 
 using namespace velmora::catalogue;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    velmora::fuzz::enterSandbox();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = velmora::fuzz::inputBytes(data, size);
 

@@ -6,11 +6,6 @@
 
 using namespace velmora::cache;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    velmora::fuzz::enterSandbox();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = velmora::fuzz::inputBytes(data, size);
     velmora::fuzz::putFile(QStringLiteral("~/.1cv8/1C/1cv8/location.cfg"), bytes);

@@ -6,11 +6,6 @@
 
 using namespace velmora::launch;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    velmora::fuzz::enterSandbox();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(velmora::fuzz::inputBytes(data, size));
     const QStringList args = SplitPlatformArguments(text);

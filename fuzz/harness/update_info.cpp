@@ -6,11 +6,6 @@
 
 using namespace velmora::updates;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    velmora::fuzz::enterSandbox();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = velmora::fuzz::inputBytes(data, size);
     // The first line is the infobase's current version, the rest the downloaded file.

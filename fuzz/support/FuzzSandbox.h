@@ -10,7 +10,7 @@ namespace velmora::fuzz {
 
 // Points HOME, the XDG folders and the platform root into a fresh temporary folder for the rest
 // of the process (removed at exit), so a harness never reads or writes the real user's files.
-// Call once from LLVMFuzzerInitialize.
+// Called once by LLVMFuzzerInitialize (FuzzInitialize.cpp) before the first input.
 void enterSandbox();
 // Path below the sandbox; "~/" at the start means below $HOME.
 QString sandboxPath(const QString& relative);

@@ -20,35 +20,41 @@ namespace {
 
 constexpr int kKills = 24;
 
+// What a file left behind holds: nothing, or one round of the writer.
 struct Seen {
     bool present = false;
     int round = 0;
 };
 
-// The settings file as one complete round of the writer: its number, its whole padding, and
-// nothing that the writer's own output would not hold.
-Seen checkSettings(const QString& path) {
+// Reads a file the writer left; an existing one must be readable and exactly what IniFile
+// writes for its content (a torn tail or a mix of two rounds is not).
+bool readWritten(const QString& path, IniFile* ini) {
     const velmora::io::FileBytes file = velmora::io::readFile(path);
     if (file.status == velmora::io::ReadStatus::Missing)
-        return {};
+        return false;
     EXPECT_EQ(file.status, velmora::io::ReadStatus::Read) << path.toStdString();
+    ini->parse(file.bytes);
+    EXPECT_EQ(ini->toBytes(), file.bytes)
+        << "not the writer's whole output: " << path.toStdString();
+    return true;
+}
+
+// The settings file as one complete round: its number and its whole padding.
+Seen checkSettings(const QString& path) {
     IniFile ini;
-    ini.parse(file.bytes);
+    if (!readWritten(path, &ini))
+        return {};
     const int n = ini.readInteger("Default", "Round", -1);
     EXPECT_GT(n, 0) << "no round number in " << path.toStdString();
     EXPECT_EQ(ini.readString("Default", "Padding"), velmora::test::rewritePadding(n));
-    EXPECT_EQ(ini.toBytes(), file.bytes) << "not the writer's whole output";
     return {true, n};
 }
 
 // The per-infobase file as one complete record of a round.
 Seen checkRecord(const QString& path) {
-    const velmora::io::FileBytes file = velmora::io::readFile(path);
-    if (file.status == velmora::io::ReadStatus::Missing)
-        return {};
-    EXPECT_EQ(file.status, velmora::io::ReadStatus::Read) << path.toStdString();
     IniFile ini;
-    ini.parse(file.bytes);
+    if (!readWritten(path, &ini))
+        return {};
     const QString id = velmora::test::kRewriteId;
     const QString mark = ini.readString(id, "CommandLine");
     const QRegularExpressionMatch m = QRegularExpression("round (\\d+)").match(mark);
@@ -57,7 +63,6 @@ Seen checkRecord(const QString& path) {
     EXPECT_EQ(mark, velmora::test::rewriteRoundMark(n));
     EXPECT_EQ(ini.readString(id, "BackupPath"), velmora::test::rewritePadding(n));
     EXPECT_EQ(ini.readString(id, "AppExe", "missing"), "") << "the record's last key is gone";
-    EXPECT_EQ(ini.toBytes(), file.bytes) << "not the writer's whole output";
     return {true, n};
 }
 
