@@ -8,6 +8,7 @@ int runCommand(const QStringList& arguments);
 int checkUpdatesCommand(const QStringList& arguments);
 int clearCacheCommand(const QStringList& arguments);
 int paramsCommand(const QStringList& arguments);
+int backupCommand(const QStringList& arguments);
 
 const QVector<Command>& commands() {
     static const QVector<Command> list = {
@@ -30,6 +31,13 @@ const QVector<Command>& commands() {
          "показать (show) или изменить (set) параметры информационной базы, как в окне "
          "«Параметры конфигурации»; пароли — только со стандартного ввода (по умолчанию 8.3)",
          paramsCommand},
+        {"backup",
+         "--id ID [--generation 81|82|83] (--zip | --dt | --cf | --test) [--dest КАТАЛОГ] "
+         "[--user ИМЯ] [--password-stdin]",
+         "сохранить файловую базу в ZIP, выгрузить данные (.dt) или конфигурацию (.cf), "
+         "протестировать и исправить базу (по умолчанию 8.3; пароль — строкой стандартного "
+         "ввода); печатает полное имя созданного файла",
+         backupCommand},
     };
     return list;
 }

@@ -60,6 +60,7 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     buildCacheClearing();
     buildParamsCommands();
     buildApplications();
+    buildServiceActions();
     connectPages();
     watchWindowState();
     snapToScreenEdges(this);

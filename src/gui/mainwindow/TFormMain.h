@@ -36,6 +36,7 @@ namespace velmora::gui {
 
 class AppsPage;
 class CacheClearingPanel;
+class ServiceActions;
 class InfobaseTrees;
 class LaunchTargets;
 class MessageBoxSink;
@@ -244,6 +245,15 @@ public:
     bool AppSave();
     void AppSetEditMode(int iMode);
 
+    // ---- Service operations (TFormMainBackup.cpp, gui/backup) -----------------------------
+    ServiceActions* serviceActions() const { return serviceActions_; }
+    void ButActionsClick();
+    // 0 unload data (.dt), 1 unload configuration (.cf), 2 test and repair.
+    void DumpConfig(int Mode);
+    void SaveZIP();
+    void PopupMenuUpload_CchdbflexeClick();
+    void PopupMenuTree_TestCheckClick();
+
     // ---- Handlers of the frame ------------------------------------------------------------
     void ButIBClick();
     void ButHomeClick();
@@ -267,6 +277,8 @@ private:
     void applyListViewStyle(int style);
     AppsPage* appsPage_ = nullptr;
     CacheClearingPanel* cacheClearing_ = nullptr;
+    void buildServiceActions();
+    ServiceActions* serviceActions_ = nullptr;
     void runV8(int mode, catalogue::TreeNode* node, bool withParams, bool withoutLogin);
     LaunchTargets* launchTargets_ = nullptr;
     QWidget* buildInfobasePage();
