@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -163,4 +164,67 @@ TEST_F(ServiceRunTest, RequestFromTheRunnerList) {
     EXPECT_EQ(r.id, kId);
     EXPECT_EQ(r.login, "Последний") << "a blank user is the infobase's last user";
     EXPECT_EQ(RequestFromParams({"Mode=DT", "UserName=u", "UserPassword=p"}).password, "p");
+}
+
+TEST_F(ServiceRunTest, ZipSavesTheDatabaseFileWithProgress) {
+    QByteArray data;
+    for (int i = 0; i < 200000; ++i)
+        data += QByteArray::number(i) + " запись\n";
+    sandbox.writeFile("bases/Бухгалтерия/1Cv8.1CD", data);
+    RunRequest r = request(ServiceMode::Zip, QString());
+    r.prefix = "arc";
+    ServiceRun service(r);
+    std::optional<RunOutcome> outcome;
+    qint64 lastDone = 0;
+    qint64 lastTotal = 0;
+    QObject::connect(&service, &ServiceRun::progress, [&](qint64 done, qint64 total) {
+        EXPECT_GE(done, lastDone);
+        lastDone = done;
+        lastTotal = total;
+    });
+    QObject::connect(&service, &ServiceRun::finished, [&](const RunOutcome& o) { outcome = o; });
+    service.start();
+    ASSERT_TRUE(velmora::test::waitFor([&] { return outcome.has_value(); }));
+    const QString zip = out + "arc83_" + kStamp + ".zip";
+    EXPECT_TRUE(outcome->ok) << outcome->text.toStdString();
+    EXPECT_EQ(outcome->text, "Сохранение завершено!\r\n" + zip);
+    EXPECT_TRUE(QFileInfo(zip).isFile());
+    EXPECT_EQ(lastTotal, data.size());
+    EXPECT_EQ(lastDone, data.size());
+    EXPECT_EQ(logLines(), QStringList({"ZipFiles ; FormSave ;  Архивация " + base + "/1Cv8.1CD",
+                                       "ZipFiles ; FormSave ; Сохранение завершено!" + zip}));
+    QProcess unzip;
+    unzip.start("unzip", {"-p", zip, "1Cv8.1CD"});
+    ASSERT_TRUE(unzip.waitForFinished(60000));
+    EXPECT_TRUE(unzip.readAllStandardOutput() == data);
+}
+
+TEST_F(ServiceRunTest, ZipCancelledOrUnreadableLeavesTheEarlierArchive) {
+    sandbox.writeFile("bases/Бухгалтерия/1Cv8.1CD", QByteArray(32 * 1024 * 1024, 'x'));
+    const QString zip = out + "arc83_" + kStamp + ".zip";
+    sandbox.writeFile("out/arc83_" + kStamp + ".zip", "earlier archive");
+    RunRequest r = request(ServiceMode::Zip, QString());
+    r.prefix = "arc";
+    {
+        ServiceRun service(r);
+        std::optional<RunOutcome> outcome;
+        QObject::connect(&service, &ServiceRun::finished,
+                         [&](const RunOutcome& o) { outcome = o; });
+        service.start();
+        service.cancel();
+        ASSERT_TRUE(velmora::test::waitFor([&] { return outcome.has_value(); }));
+        EXPECT_FALSE(outcome->ok);
+        EXPECT_TRUE(outcome->cancelled);
+        EXPECT_EQ(outcome->text, "Данные не сохранены!\r\nСохранение прервано пользователем.");
+    }
+    EXPECT_EQ(sandbox.readFile("out/arc83_" + kStamp + ".zip"), "earlier archive");
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList({"arc83_" + kStamp + ".zip"}));
+
+    QFile::remove(base + "/1Cv8.1CD");
+    const RunOutcome o = run(r);
+    EXPECT_FALSE(o.ok);
+    EXPECT_TRUE(o.text.startsWith("Данные не сохранены!\r\n")) << o.text.toStdString();
+    EXPECT_GT(o.text.size(), QString("Данные не сохранены!\r\n").size()) << "the reason follows";
+    EXPECT_EQ(sandbox.readFile("out/arc83_" + kStamp + ".zip"), "earlier archive");
+    EXPECT_TRUE(logLines().last().startsWith("ZipFiles ; FormSave ; Данные не сохранены! "));
 }
