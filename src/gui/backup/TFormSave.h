@@ -41,6 +41,8 @@ public:
     // Starts the operation with the folder and credentials as they stand.
     void Button2Click();
     void Button1Click();
+    // Esc: closes the window, but never while an operation runs.
+    void reject() override;
     void ButCloseClick();
     void BtnOpenDestFolderClick();
     void SpeedButton3Click();
@@ -86,7 +88,6 @@ signals:
     void operationFinished(const velmora::backup::RunOutcome& outcome);
 
 protected:
-    void reject() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
