@@ -173,3 +173,24 @@ TEST_F(BackupCommandTest, APlatformThatFailsGivesExitOne) {
     EXPECT_TRUE(o.out.isEmpty());
     EXPECT_TRUE(eventLog().contains("V8DumpData ; FormSave ;  Данные не сохранены! "));
 }
+
+TEST_F(BackupCommandTest, ZipArchiveVerifies) {
+    QByteArray data;
+    for (int i = 0; i < 100000; ++i)
+        data += "страница " + QByteArray::number(i % 977) + '\n';
+    sandbox.writeFile("bases/Бухгалтерия/1Cv8.1CD", data);
+    const ProcessOutput o = backup({"--id", kFileId, "--zip", "--dest", out});
+    ASSERT_EQ(o.code, 0) << o.err.toStdString();
+    const QString zip = o.out.trimmed();
+    EXPECT_TRUE(zip.startsWith(out + "/arc83_")) << zip.toStdString();
+    EXPECT_TRUE(zip.endsWith(".zip"));
+    EXPECT_TRUE(o.err.isEmpty()) << "no progress when stderr is no terminal";
+    QProcess unzip;
+    unzip.start("unzip", {"-t", zip});
+    ASSERT_TRUE(unzip.waitForFinished(60000));
+    EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(unzip.readAllStandardOutput().contains("testing: 1Cv8.1CD"));
+    EXPECT_TRUE(eventLog().contains("ZipFiles ; FormSave ;  Архивация " + base + "/1Cv8.1CD"));
+    EXPECT_TRUE(eventLog().contains("ZipFiles ; FormSave ; Сохранение завершено!" + zip));
+    EXPECT_TRUE(fake.runs().isEmpty()) << "the save needs no platform";
+}
