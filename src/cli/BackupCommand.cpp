@@ -111,9 +111,8 @@ std::optional<QString> readPasswordLine() {
     return QString::fromUtf8(line.data(), qsizetype(line.size()));
 }
 
-QString percentText(qint64 done, qint64 total) {
-    const qint64 percent = total > 0 ? done * 100 / total : 100;
-    return QStringLiteral("\rСохранение: %1 %").arg(percent);
+int percentOf(qint64 done, qint64 total) {
+    return total > 0 ? int(done * 100 / total) : 100;
 }
 
 } // namespace
@@ -182,12 +181,13 @@ int backupCommand(const QStringList& arguments) {
     backup::RunOutcome outcome;
     QEventLoop loop;
     const bool terminal = isatty(STDERR_FILENO);
-    bool progressShown = false;
+    int shownPercent = -1;
     QObject::connect(&run, &backup::ServiceRun::progress, &loop, [&](qint64 done, qint64 total) {
-        if (!terminal)
+        const int percent = percentOf(done, total);
+        if (!terminal || percent == shownPercent)
             return;
-        printErr(percentText(done, total));
-        progressShown = true;
+        printErr(QStringLiteral("\rСохранение: %1 %").arg(percent));
+        shownPercent = percent;
     });
     QObject::connect(&run, &backup::ServiceRun::finished, &loop,
                      [&](const backup::RunOutcome& result) {
@@ -198,7 +198,7 @@ int backupCommand(const QStringList& arguments) {
         printErr(QStringLiteral("Выполняется операция платформы, дождитесь завершения...\n"));
     run.start();
     loop.exec();
-    if (progressShown)
+    if (shownPercent >= 0)
         printErr(QStringLiteral("\n"));
 
     if (!outcome.ok) {
