@@ -1,15 +1,17 @@
 // velmora backup: the unloads and the test against the stand-in platform, the printed file, the
 // password from standard input, the refusals with their messages and exit codes.
-#include "core/ini/IniFile.h"
 #include "core/params/PasswordProtection.h"
 #include "support/FakePlatform.h"
+#include "support/HeldFile.h"
 #include "support/Sandbox.h"
 #include "support/VelmoraProcess.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+
 #include <gtest/gtest.h>
+#include <memory>
 
 using velmora::test::FakePlatform;
 using velmora::test::FakeRun;
@@ -41,11 +43,8 @@ protected:
         return velmora::test::runVelmora(QStringList("backup") + args, input);
     }
     void store(const QString& id, const QStringList& keyValues) {
-        QDir().mkpath(sandbox.settingsFolder());
-        velmora::ini::IniFile f(sandbox.settingsFolder() + "ibases83.ini");
-        for (const QString& kv : keyValues)
-            f.writeString(id, kv.section('=', 0, 0), kv.section('=', 1));
-        ASSERT_TRUE(f.save());
+        ASSERT_TRUE(
+            velmora::test::writeInfobaseSettings(sandbox.settingsFolder(), 83, id, keyValues));
     }
     QString eventLog() const {
         return QString::fromUtf8(sandbox.readFile("~/.config/1CVelmora/Log/tovrel.log"));
@@ -148,9 +147,8 @@ TEST_F(BackupCommandTest, RefusalsAndUsageErrors) {
 
 TEST_F(BackupCommandTest, AnInfobaseInUseIsNotTouched) {
     const QString lock = sandbox.writeFile("~/.1cv8/1C/1cv8/" + kFileId + "/1Cv8.lck", "");
-    QProcess holder;
-    holder.start("sh", {"-c", "exec 3<\"$1\"; echo ready; exec sleep 30", "sh", lock});
-    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    auto holder = std::make_unique<velmora::test::HeldFile>(lock);
+    ASSERT_TRUE(holder->held());
     ProcessOutput o = backup({"--id", kFileId, "--dt", "--dest", out});
     EXPECT_EQ(o.code, 1);
     EXPECT_TRUE(o.err.contains("В настоящий момент конфигурация заблокирована!\nЗакройте "
@@ -158,8 +156,7 @@ TEST_F(BackupCommandTest, AnInfobaseInUseIsNotTouched) {
     o = backup({"--id", kFileId, "--zip", "--dest", out});
     EXPECT_EQ(o.code, 1);
     EXPECT_TRUE(o.err.contains("В настоящий момент конфигурация занята!"));
-    holder.kill();
-    holder.waitForFinished();
+    holder.reset();
     EXPECT_TRUE(fake.runs().isEmpty());
     EXPECT_TRUE(QDir(out).isEmpty());
 }

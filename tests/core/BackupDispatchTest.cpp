@@ -2,14 +2,12 @@
 // prefixes and the runner list in its key order.
 #include "LaunchTestSupport.h"
 #include "core/backup/ServiceDispatch.h"
-#include "core/ini/IniFile.h"
 #include "core/params/PasswordProtection.h"
 #include "core/settings/ShellFolder.h"
+#include "support/HeldFile.h"
 #include "support/Sandbox.h"
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace velmora::backup;
@@ -27,11 +25,8 @@ protected:
         desktop = velmora::settings::GetSpecialFolder(velmora::settings::SpecialFolder::Desktop);
     }
     void store(int generation, const QStringList& keyValues) {
-        QDir().mkpath(sandbox.settingsFolder());
-        velmora::ini::IniFile f(sandbox.settingsFolder() + QString("ibases%1.ini").arg(generation));
-        for (const QString& kv : keyValues)
-            f.writeString(kId, kv.section('=', 0, 0), kv.section('=', 1));
-        ASSERT_TRUE(f.save());
+        ASSERT_TRUE(velmora::test::writeInfobaseSettings(sandbox.settingsFolder(), generation, kId,
+                                                         keyValues));
     }
     QString lockFile(int generation) const {
         const QString folder = generation == 83 ? "1cv8" : generation == 82 ? "1cv82" : "1cv81";
@@ -43,20 +38,6 @@ protected:
     QString desktop;
     ServiceSource file;
     ServiceSource server;
-};
-
-// A running program that keeps the marker open, as the platform does while it works.
-class LockHolder {
-public:
-    explicit LockHolder(const QString& lock) {
-        process.start("sh", {"-c", "exec 3<\"$1\"; echo ready; exec sleep 30", "sh", lock});
-        process.waitForReadyRead(10000);
-    }
-    ~LockHolder() {
-        process.kill();
-        process.waitForFinished();
-    }
-    QProcess process;
 };
 
 } // namespace
@@ -156,7 +137,8 @@ TEST_F(BackupDispatchTest, RefusalsAndTheirMessages) {
 TEST_F(BackupDispatchTest, AnInfobaseInUseIsRefusedAndAStaleMarkerGoes) {
     const QString lock = sandbox.writeFile(lockFile(83).mid(sandbox.root().size() + 1), "");
     {
-        LockHolder holder(lock);
+        velmora::test::HeldFile holder(lock);
+        ASSERT_TRUE(holder.held());
         const Dispatch dump = PrepareDump(ServiceMode::Test, server, 83, "");
         EXPECT_EQ(dump.message, "В настоящий момент конфигурация заблокирована!\r\nЗакройте "
                                 "конфигурацию и попробуйте еще раз.!");

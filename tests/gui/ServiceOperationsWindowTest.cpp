@@ -10,6 +10,7 @@
 #include "gui/trees/InfobaseTrees.h"
 #include "support/FakePlatform.h"
 #include "support/FixedRemovableProbe.h"
+#include "support/HeldFile.h"
 #include "support/RecordingSink.h"
 #include "support/Sandbox.h"
 #include "support/WaitFor.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -139,15 +139,13 @@ TEST_F(ServiceOperationsWindow, ActionsButtonMenuAndTreeItem) {
 TEST_F(ServiceOperationsWindow, RefusalsShowTheirMessageAndNoRunner) {
     test::RecordingSink sink;
     const QString lock = box.writeFile("~/.1cv8/1C/1cv8/" + kFile + "/1Cv8.lck", "");
-    QProcess holder;
-    holder.start("sh", {"-c", "exec 3<\"$1\"; echo ready; exec sleep 30", "sh", lock});
-    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    auto holder = std::make_unique<test::HeldFile>(lock);
+    ASSERT_TRUE(holder->held());
     select(kFile);
     for (int mode = 0; mode < 3; ++mode)
         form->DumpConfig(mode);
     form->SaveZIP();
-    holder.kill();
-    holder.waitForFinished();
+    holder.reset();
     select(kServer);
     form->SaveZIP();
     // A group is no infobase.
