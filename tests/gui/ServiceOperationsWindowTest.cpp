@@ -203,7 +203,10 @@ TEST_F(ServiceOperationsWindow, UnloadSucceedsInGreenAndClosesOnTheFifteenthTick
     runner->EditPath->setText("  " + out + "  ");
     runner->EditLogin->setText("Админ");
     runner->EditPassword->setText("тайна");
+    int alerts = 0; // the main window asks for attention once the operation ends
+    runner->setEndNotice([&] { ++alerts; });
     execute();
+    EXPECT_EQ(alerts, 1);
     const QString cf = runner->outcome().output;
     EXPECT_TRUE(cf.startsWith(out + "/d83_")) << cf.toStdString();
     EXPECT_TRUE(QFileInfo(cf).isFile());
