@@ -1,12 +1,13 @@
 // velmora backup: one service operation of an infobase the way the window's runner does it.
 #include "Command.h"
+#include "InfobaseLookup.h"
 #include "OptionValue.h"
+#include "SecretInput.h"
 #include "TerminalSink.h"
 
 #include "core/backup/ServiceDispatch.h"
 #include "core/backup/ServiceRun.h"
 #include "core/catalogue/DataTree.h"
-#include "core/catalogue/TreeFill.h"
 #include "core/settings/Blank.h"
 #include "core/settings/ProgramSettings.h"
 #include "core/settings/SettingsLocation.h"
@@ -14,9 +15,7 @@
 
 #include <QEventLoop>
 
-#include <iostream>
 #include <optional>
-#include <string>
 #include <unistd.h>
 
 namespace velmora::cli {
@@ -101,16 +100,6 @@ int parse(const QStringList& args, BackupOptions* o) {
     return -1;
 }
 
-// One line of standard input without its line end; nullopt when nothing could be read.
-std::optional<QString> readPasswordLine() {
-    std::string line;
-    if (!std::getline(std::cin, line) && line.empty())
-        return std::nullopt;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return QString::fromUtf8(line.data(), qsizetype(line.size()));
-}
-
 int percentOf(qint64 done, qint64 total) {
     return total > 0 ? int(done * 100 / total) : 100;
 }
@@ -124,23 +113,18 @@ int backupCommand(const QStringList& arguments) {
 
     std::optional<QString> password;
     if (o.passwordStdin) {
-        password = readPasswordLine();
-        if (!password) {
+        QString line;
+        if (!readSecretLine(QStringLiteral("Пароль: "), &line)) {
             printErr(QStringLiteral("Пароль не прочитан: стандартный ввод пуст.\n"));
             return 1;
         }
+        password = line;
     }
 
-    catalogue::FillResult filled = catalogue::FillGeneration(o.generation, false);
-    if (!filled.error.isEmpty()) {
-        printErr(QStringLiteral("Ошибка: %1\n").arg(filled.error));
-        return 1;
-    }
-    const catalogue::TreeNode* node = catalogue::GetNodeByDataID(filled.tree, o.id);
-    if (!node || node->level() == 0) {
-        printErr(QStringLiteral("Не найдена информационная база (ID=%1)!\n").arg(o.id));
-        return 1;
-    }
+    const FoundInfobase found = findInfobase(o.generation, o.id);
+    if (!found.node)
+        return found.code;
+    const catalogue::TreeNode* node = found.node;
 
     settings::PrepareSettingsFolder();
     QString logError;
