@@ -10,6 +10,7 @@ int clearCacheCommand(const QStringList& arguments);
 int paramsCommand(const QStringList& arguments);
 int historyCommand(const QStringList& arguments);
 int favoriteCommand(const QStringList& arguments);
+int backupCommand(const QStringList& arguments);
 
 const QVector<Command>& commands() {
     static const QVector<Command> list = {
@@ -40,6 +41,13 @@ const QVector<Command>& commands() {
         {"favorite", "--id ID [--generation 81|82|83] [--remove]",
          "добавить информационную базу в избранное или убрать из него (по умолчанию 8.3)",
          favoriteCommand},
+        {"backup",
+         "--id ID [--generation 81|82|83] (--zip | --dt | --cf | --test) [--dest КАТАЛОГ] "
+         "[--user ИМЯ] [--password-stdin]",
+         "сохранить файловую базу в ZIP, выгрузить данные (.dt) или конфигурацию (.cf), "
+         "протестировать и исправить базу (по умолчанию 8.3; пароль — строкой стандартного "
+         "ввода); печатает полное имя созданного файла",
+         backupCommand},
     };
     return list;
 }

@@ -34,6 +34,36 @@ TEST(FakePlatform, RecordsItsArgumentsAndWritesWhatTheBatchKeysAsk) {
     EXPECT_EQ(sandbox.readFile("result.txt"), "0");
 }
 
+TEST(FakePlatform, BatchRunsNameTheirInfobaseAndTheTestReports) {
+    velmora::test::Sandbox sandbox;
+    FakePlatform fake(sandbox.platformRoot(), sandbox.path("fake.log"));
+    const QString exe = fake.install("1cv8/x86_64/8.3.22.1/1cv8");
+    const struct {
+        QStringList args;
+        const char* file;
+        const char* text;
+    } cases[] = {
+        {{"config", "/F/srv/Бух", "/DumpIB", sandbox.path("a.dt")},
+         "a.dt",
+         "FAKE1C DumpIB /srv/Бух\n"},
+        {{"config", "/IBConnectionString", R"(Srvr="s";Ref="r";)", "/DumpCfg",
+          sandbox.path("a.cf")},
+         "a.cf",
+         "FAKE1C DumpCfg Srvr=\"s\";Ref=\"r\";\n"},
+        {{"config", "/F/srv", "/IBCheckAndRepair", "-Rebuild", "/Out", sandbox.path("t.txt"),
+          "/DumpResult", sandbox.path("t.log")},
+         "t.txt",
+         "Тестирование и исправление информационной базы завершено\r\n"},
+    };
+    for (const auto& c : cases) {
+        QProcess p;
+        p.start(exe, c.args);
+        ASSERT_TRUE(p.waitForFinished(15000));
+        EXPECT_EQ(QString::fromUtf8(sandbox.readFile(c.file)), QString::fromUtf8(c.text));
+    }
+    EXPECT_EQ(sandbox.readFile("t.log"), "0");
+}
+
 TEST(FakePlatform, TakesItsExitCodeFromTheEnvironment) {
     velmora::test::Sandbox sandbox;
     FakePlatform fake(sandbox.platformRoot(), sandbox.path("fake.log"));

@@ -3,7 +3,9 @@
 // Every run appends one JSON line {"argv": [...], "cwd": "..."} to the file named by $FAKE1C_LOG
 // (argv[0] included, as the program was called). For the batch keys it writes what the platform
 // writes: "/DumpIB f" and "/DumpCfg f" write the file f, "/Out f" writes a message text to f,
-// "/DumpResult f" writes the exit code to f. $FAKE1C_EXIT sets the exit code (default 0) and
+// "/DumpResult f" writes the exit code to f; the test and repair run ("/IBCheckAndRepair") reports
+// in its "/Out" text. An unload names the infobase it came from ("/F<folder>" or the
+// "/IBConnectionString" value). $FAKE1C_EXIT sets the exit code (default 0) and
 // $FAKE1C_SLEEP_MS how long it runs before it ends.
 //
 // Keys are matched without regard to case, as the platform does; the value is the next argument.
@@ -82,7 +84,17 @@ QString outcomeText(const QStringList& argv, bool ok) {
         return QStringLiteral("Выгрузка информационной базы успешно завершена");
     if (hasKey(argv, "/DumpCfg"))
         return QStringLiteral("Сохранение конфигурации успешно завершено");
+    if (hasKey(argv, "/IBCheckAndRepair"))
+        return QStringLiteral("Тестирование и исправление информационной базы завершено");
     return QStringLiteral("Операция успешно завершена");
+}
+
+// The infobase of a run: the folder glued to "/F", else the connection string.
+QString infobaseOf(const QStringList& argv) {
+    for (int i = 1; i < argv.size(); ++i)
+        if (argv[i].startsWith(QLatin1String("/F"), Qt::CaseInsensitive) && argv[i].size() > 2)
+            return argv[i].mid(2);
+    return valueOf(argv, "/IBConnectionString");
 }
 
 } // namespace
@@ -103,7 +115,7 @@ int main(int argc, char** argv) {
             const QString target = valueOf(args, key);
             if (!target.isNull())
                 writeFile(target, QByteArray("FAKE1C ") + (key + 1) + " " +
-                                      valueOf(args, "/F").toUtf8() + '\n');
+                                      infobaseOf(args).toUtf8() + '\n');
         }
     }
     const QString out = valueOf(args, "/Out");

@@ -61,6 +61,7 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     buildCacheClearing();
     buildParamsCommands();
     buildApplications();
+    buildServiceActions();
     buildDetails();
     buildFilter();
     connectPages();

@@ -42,6 +42,7 @@ class TrayQuickLaunch;
 class DetailsBar;
 class InfobaseTreePage;
 class FilterFieldController;
+class ServiceActions;
 class InfobaseTrees;
 class LaunchTargets;
 class MessageBoxSink;
@@ -285,6 +286,14 @@ public:
     // ---- Instant filter (TFormMainFilter.cpp, gui/trees/FilterField*) -----------------------
     // The field above the infobase tabs that narrows the trees and the history (Ctrl+F).
     FilterFieldController* infobaseFilter() const { return infobaseFilter_; }
+    // ---- Service operations (TFormMainBackup.cpp, gui/backup) -----------------------------
+    ServiceActions* serviceActions() const { return serviceActions_; }
+    void ButActionsClick();
+    // 0 unload data (.dt), 1 unload configuration (.cf), 2 test and repair.
+    void DumpConfig(int Mode);
+    void SaveZIP();
+    void PopupMenuUpload_CchdbflexeClick();
+    void PopupMenuTree_TestCheckClick();
 
     // ---- Handlers of the frame ------------------------------------------------------------
     void ButIBClick();
@@ -320,6 +329,8 @@ private:
     TrayQuickLaunch* trayQuickLaunch_ = nullptr;
     void buildFilter();
     FilterFieldController* infobaseFilter_ = nullptr;
+    void buildServiceActions();
+    ServiceActions* serviceActions_ = nullptr;
     void runV8(int mode, catalogue::TreeNode* node, bool withParams, bool withoutLogin);
     LaunchTargets* launchTargets_ = nullptr;
     QWidget* buildInfobasePage();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/backup/ServiceDispatch.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace velmora::backup {
+
+// The time stamp of a run: the local time as "yyyy-mm-dd-hh_nn" (minutes, no seconds).
+QString GetSaveFileName(const QDateTime& when);
+
+// The target folder of a run from the folder field: trimmed, with a trailing "/".
+QString RunFolder(const QString& folderText);
+
+// The files of one run.
+struct RunFiles {
+    QString output; // the archive, the unload or the test's messages
+    QString log;    // the platform's log or the test's result file; empty for ZIP
+};
+
+// folder (with its trailing "/") + prefix + code + "_" + stamp + ".zip" / ".dt" / ".cf"; a test
+// writes folder + "Test" + code + prefix + "_" + stamp + ".txt". The log is the output's name
+// with the extension ".log". prefix and code are taken as they are.
+RunFiles FilesOfRun(ServiceMode mode, const QString& folder, const QString& prefix,
+                    const QString& code, const QString& stamp);
+
+} // namespace velmora::backup

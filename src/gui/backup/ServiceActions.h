@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/backup/ServiceDispatch.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QMenu;
+class QToolButton;
+
+namespace velmora::gui {
+
+class InfobaseTreePage;
+class TFormMain;
+class TFormSave;
+
+// The service operations of the main window: the button "Действия" of the command panel with
+// its menu (ZIP save, the .dt and .cf unloads, test and repair, the file-database checker) and
+// the tree menu's "Тестирование и исправление". Each operation checks its preconditions, then
+// shows a fresh runner window modally.
+class ServiceActions : public QObject {
+    Q_OBJECT
+public:
+    explicit ServiceActions(TFormMain* form);
+
+    QToolButton* ButActions() const { return butActions_; }
+    QMenu* PopupMenuUpload() const { return popupMenuUpload_; }
+    QAction* PopupMenuTree_TestCheck() const { return popupMenuTreeTestCheck_; }
+    // The runner window while it is open.
+    TFormSave* FormSave() const;
+
+    void ButActionsClick();
+    // 0 unload data, 1 unload configuration, 2 test and repair.
+    void DumpConfig(int Mode);
+    void SaveZIP();
+    void PopupMenuUpload_CchdbflexeClick();
+
+    // The checker's full name: beside the last installed 8.2 platform, else the bare name.
+    static QString CheckerExe();
+
+signals:
+    // A runner window was created and shown (tests reach it here).
+    void runnerShown(velmora::gui::TFormSave* form);
+
+private:
+    // The tree of the active tab for DumpConfig: 8.3, 8.2, 8.1, else 8.2.
+    InfobaseTreePage* dumpPage() const;
+    void showRunner(const backup::RunnerParams& params);
+
+    TFormMain* form_;
+    QToolButton* butActions_ = nullptr;
+    QMenu* popupMenuUpload_ = nullptr;
+    QAction* popupMenuTreeTestCheck_ = nullptr;
+    QPointer<TFormSave> formSave_;
+};
+
+} // namespace velmora::gui

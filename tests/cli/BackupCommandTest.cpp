@@ -1,0 +1,193 @@
+// velmora backup: the unloads and the test against the stand-in platform, the printed file, the
+// password from standard input, the refusals with their messages and exit codes.
+#include "core/params/PasswordProtection.h"
+#include "support/FakePlatform.h"
+#include "support/HeldFile.h"
+#include "support/Sandbox.h"
+#include "support/VelmoraProcess.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using velmora::test::FakePlatform;
+using velmora::test::FakeRun;
+using velmora::test::ProcessOutput;
+
+namespace {
+
+const QString kFileId = "11111111-aaaa-bbbb-cccc-000000000001";
+const QString kServerId = "22222222-aaaa-bbbb-cccc-000000000002";
+const QString kGoneId = "33333333-aaaa-bbbb-cccc-000000000003";
+
+class BackupCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base = sandbox.makeDir("bases/Бухгалтерия");
+        out = sandbox.makeDir("out");
+        sandbox.writeFile("~/.1C/1cestart/ibases.v8i",
+                          ("[Бухгалтерия]\r\nConnect=File=\"" + base + "\";\r\nID=" + kFileId +
+                           "\r\nFolder=/\r\nVersion=8.3\r\n"
+                           "[Склад]\r\nConnect=Srvr=\"srv\";Ref=\"store\";Pwd=\"ключ\";\r\nID=" +
+                           kServerId +
+                           "\r\nFolder=/\r\n"
+                           "[Нет]\r\nConnect=File=\"" +
+                           sandbox.path("gone") + "\";\r\nID=" + kGoneId + "\r\nFolder=/\r\n")
+                              .toUtf8());
+        exe = fake.install("1cv8/x86_64/8.3.20.1/1cv8");
+    }
+    ProcessOutput backup(const QStringList& args, const QByteArray& input = {}) {
+        return velmora::test::runVelmora(QStringList("backup") + args, input);
+    }
+    void store(const QString& id, const QStringList& keyValues) {
+        ASSERT_TRUE(
+            velmora::test::writeInfobaseSettings(sandbox.settingsFolder(), 83, id, keyValues));
+    }
+    QString eventLog() const {
+        return QString::fromUtf8(sandbox.readFile("~/.config/1CVelmora/Log/tovrel.log"));
+    }
+
+    velmora::test::Sandbox sandbox;
+    FakePlatform fake{sandbox.platformRoot(), sandbox.path("fake.log")};
+    QString base;
+    QString out;
+    QString exe;
+};
+
+} // namespace
+
+TEST_F(BackupCommandTest, UnloadsPrintTheFileTheyMade) {
+    store(kFileId, {"UserName=Иванов", "UserPassword=" + velmora::params::ProtectPassword("тайна"),
+                    "BackupPrefix=бух_"});
+    const struct {
+        const char* flag;
+        const char* key;
+        const char* extension;
+    } cases[] = {{"--dt", "/DumpIB", ".dt"}, {"--cf", "/DumpCfg", ".cf"}};
+    int count = 0;
+    for (const auto& c : cases) {
+        const ProcessOutput o = backup({"--id", kFileId, c.flag, "--dest", out});
+        ASSERT_EQ(o.code, 0) << o.err.toStdString();
+        const QString file = o.out.trimmed();
+        EXPECT_TRUE(file.startsWith(out + "/бух_83_")) << file.toStdString();
+        EXPECT_TRUE(file.endsWith(c.extension));
+        EXPECT_TRUE(QFileInfo(file).isFile());
+        const QVector<FakeRun> runs = fake.runs();
+        ASSERT_EQ(runs.size(), ++count);
+        const QStringList argv = runs.last().argv;
+        EXPECT_EQ(argv.mid(0, 5), QStringList({exe, "config", "/F" + base, "/NИванов", "/Pтайна"}));
+        EXPECT_EQ(argv.mid(5), QStringList({c.key, file, "/Out",
+                                            file.chopped(QString(c.extension).size()) + ".log"}));
+    }
+    EXPECT_FALSE(eventLog().contains("тайна"));
+    EXPECT_TRUE(eventLog().contains("V8SaveConfig ; FormSave ; Сохранение завершено! " + out));
+}
+
+TEST_F(BackupCommandTest, PasswordComesFromStandardInputOnly) {
+    store(kServerId,
+          {"UserName=Иванов", "UserPassword=" + velmora::params::ProtectPassword("old")});
+    const ProcessOutput o =
+        backup({"--id", kServerId, "--test", "--dest", out, "--user", "Админ", "--password-stdin"},
+               "Секрет \"1\r\nignored\n");
+    ASSERT_EQ(o.code, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.out.trimmed().endsWith(".txt"));
+    EXPECT_TRUE(QFileInfo(o.out.trimmed()).fileName().startsWith("Test83d_"));
+    const QVector<FakeRun> runs = fake.runs();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].argv.mid(1, 5),
+              QStringList({"config", "/IBConnectionString", R"(Srvr="srv";Ref="store";Pwd="ключ";)",
+                           "/NАдмин", "/PСекрет \"1"}));
+    const QString log = eventLog();
+    EXPECT_TRUE(log.contains("V8Test ; FormSave ; Тестирование завершено! "));
+    EXPECT_FALSE(log.contains("Секрет"));
+    EXPECT_FALSE(log.contains("ключ"));
+
+    // Another user without a password of their own gets no stored password.
+    ASSERT_EQ(backup({"--id", kServerId, "--dt", "--dest", out, "--user", "Петров"}).code, 0);
+    EXPECT_EQ(fake.runs().last().argv.mid(4, 2), QStringList({"/NПетров", "/P"}));
+}
+
+TEST_F(BackupCommandTest, RefusalsAndUsageErrors) {
+    const struct {
+        QStringList args;
+        int code;
+        const char* message;
+    } cases[] = {
+        {{"--id", kServerId, "--zip"},
+         1,
+         "Сохранение данных для выбранной конфигурации недоступно!"},
+        {{"--id", kGoneId, "--dt"}, 1, "Каталог информационной базы не найден!\n"},
+        {{"--id", kGoneId, "--zip"}, 1, "Каталог не найден!\n"},
+        {{"--id", "44444444-aaaa-bbbb-cccc-000000000004", "--cf"},
+         1,
+         "Не найдена информационная база"},
+        {{"--id", kFileId, "--dt", "--dest", "/nowhere/at/all"},
+         1,
+         "Данные не сохранены!\nКаталог не найден!\n/nowhere/at/all/"},
+        {{"--id", kFileId}, 2, "Укажите одно из: --zip, --dt, --cf, --test."},
+        {{"--id", kFileId, "--dt", "--cf"}, 2, "Укажите одно из: --zip, --dt, --cf, --test."},
+        {{"--dt"}, 2, "Не указан ID информационной базы."},
+        {{"--id", kFileId, "--dt", "--password", "x"}, 2, "--password-stdin"},
+        {{"--id", kFileId, "--zip", "--user", "u"}, 2, "не использует имя пользователя"},
+        {{"--id", kFileId, "--dt", "--generation", "84"}, 2, "81, 82 или 83"},
+    };
+    for (const auto& c : cases) {
+        const ProcessOutput o = backup(c.args);
+        EXPECT_EQ(o.code, c.code) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.message)))
+            << c.args.join(' ').toStdString() << "\n"
+            << o.err.toStdString();
+        EXPECT_TRUE(o.out.isEmpty());
+    }
+    EXPECT_TRUE(fake.runs().isEmpty());
+}
+
+TEST_F(BackupCommandTest, AnInfobaseInUseIsNotTouched) {
+    const QString lock = sandbox.writeFile("~/.1cv8/1C/1cv8/" + kFileId + "/1Cv8.lck", "");
+    auto holder = std::make_unique<velmora::test::HeldFile>(lock);
+    ASSERT_TRUE(holder->held());
+    ProcessOutput o = backup({"--id", kFileId, "--dt", "--dest", out});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_TRUE(o.err.contains("В настоящий момент конфигурация заблокирована!\nЗакройте "
+                               "конфигурацию и попробуйте еще раз.!"));
+    o = backup({"--id", kFileId, "--zip", "--dest", out});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_TRUE(o.err.contains("В настоящий момент конфигурация занята!"));
+    holder.reset();
+    EXPECT_TRUE(fake.runs().isEmpty());
+    EXPECT_TRUE(QDir(out).isEmpty());
+}
+
+TEST_F(BackupCommandTest, APlatformThatFailsGivesExitOne) {
+    qputenv("FAKE1C_EXIT", "1");
+    const ProcessOutput o = backup({"--id", kFileId, "--dt", "--dest", out});
+    qunsetenv("FAKE1C_EXIT");
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.err.trimmed(), "Данные не сохранены!");
+    EXPECT_TRUE(o.out.isEmpty());
+    EXPECT_TRUE(eventLog().contains("V8DumpData ; FormSave ;  Данные не сохранены! "));
+}
+
+TEST_F(BackupCommandTest, ZipArchiveVerifies) {
+    QByteArray data;
+    for (int i = 0; i < 100000; ++i)
+        data += "страница " + QByteArray::number(i % 977) + '\n';
+    sandbox.writeFile("bases/Бухгалтерия/1Cv8.1CD", data);
+    const ProcessOutput o = backup({"--id", kFileId, "--zip", "--dest", out});
+    ASSERT_EQ(o.code, 0) << o.err.toStdString();
+    const QString zip = o.out.trimmed();
+    EXPECT_TRUE(zip.startsWith(out + "/arc83_")) << zip.toStdString();
+    EXPECT_TRUE(zip.endsWith(".zip"));
+    EXPECT_TRUE(o.err.isEmpty()) << "no progress when stderr is no terminal";
+    QProcess unzip;
+    unzip.start("unzip", {"-t", zip});
+    ASSERT_TRUE(unzip.waitForFinished(60000));
+    EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(unzip.readAllStandardOutput().contains("testing: 1Cv8.1CD"));
+    EXPECT_TRUE(eventLog().contains("ZipFiles ; FormSave ;  Архивация " + base + "/1Cv8.1CD"));
+    EXPECT_TRUE(eventLog().contains("ZipFiles ; FormSave ; Сохранение завершено!" + zip));
+    EXPECT_TRUE(fake.runs().isEmpty()) << "the save needs no platform";
+}
