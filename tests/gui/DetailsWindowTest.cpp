@@ -94,9 +94,9 @@ protected:
         ASSERT_TRUE(stamps.save());
 
         form = std::make_unique<TFormMain>();
-        // Enabled by the selection like the launch actions; the operations area makes the real one.
-        butActions = new QPushButton("Действия", form->CommandPanel());
-        butActions->setObjectName("ButActions");
+        // "Действия" is enabled by the selection like the launch actions.
+        butActions = form->findChild<QWidget*>("ButActions");
+        ASSERT_NE(butActions, nullptr);
         form->show();
         ASSERT_TRUE(waitFor([&] { return form->treeFilled(83); }));
         form->PageControl1()->setCurrentIndex(TFormMain::Tab83);
@@ -126,7 +126,7 @@ protected:
     test::FixedRemovableProbe fixed{false};
     std::unique_ptr<TFormMain> form;
     InfobaseTreePage* page = nullptr;
-    QPushButton* butActions = nullptr;
+    QWidget* butActions = nullptr;
     QString base;
 };
 

@@ -129,7 +129,8 @@ TEST_F(InfobaseFilterWindowTest, TypingNarrowsEveryTreeAndCountsInTheTabs) {
     EXPECT_EQ(tab(TFormMain::Tab83), "1C:v8.3 (1 из 3)");
     EXPECT_EQ(tab(TFormMain::Tab82), "1C:v8.2 (0 из 1)");
     EXPECT_EQ(tab(TFormMain::Tab81), "1C:v8.1 (1 из 1)");
-    EXPECT_EQ(tab(TFormMain::HistoryTab), "История");
+    // The history list is narrowed too; nothing has been started here, so it has no rows.
+    EXPECT_EQ(tab(TFormMain::HistoryTab), "История (0 из 0)");
     // ё and е, a nested group opened to show the match.
     field->setText("елки");
     EXPECT_EQ(shown(83), (QStringList{"Информационные базы (83)", "Отдел", "Склад", "Ёлки склад"}));
