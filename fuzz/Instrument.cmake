@@ -1,13 +1,14 @@
-# The fuzzing build: every library of the program is built with libFuzzer's coverage
-# instrumentation (no libFuzzer main of its own) and with AddressSanitizer and UBSan, so a harness
-# linked against them finds both crashes and undefined behaviour. libFuzzer comes with clang only.
+# The fuzzing harnesses are built in the test tree (clang, AddressSanitizer and UBSan) and link
+# the very libraries the tests use. Those libraries of the readers carry libFuzzer's coverage
+# instrumentation (no libFuzzer main of their own); libFuzzer comes with clang only.
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "VELMORA_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++), "
                         "not ${CMAKE_CXX_COMPILER_ID}")
 endif()
-if(VELMORA_SANITIZE)
-    message(FATAL_ERROR "VELMORA_FUZZ brings its own sanitizers; leave VELMORA_SANITIZE off")
+if(NOT VELMORA_SANITIZE)
+    message(FATAL_ERROR "VELMORA_FUZZ needs VELMORA_SANITIZE=ON: the harnesses look for memory "
+                        "errors and undefined behaviour")
 endif()
-add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
-                    -fno-omit-frame-pointer -g)
-add_link_options(-fsanitize=address,undefined)
+foreach(library velmora_platform velmora_core)
+    target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link)
+endforeach()

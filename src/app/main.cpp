@@ -1,7 +1,7 @@
 #include "cli/Cli.h"
 #include "gui/app/Application.h"
-#include "gui/styles/Styles.h"
 #include "gui/mainwindow/TFormMain.h"
+#include "gui/styles/Styles.h"
 #include "platform/SingleInstance.h"
 #include "platform/desktop/DisplayProbe.h"
 

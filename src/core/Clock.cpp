@@ -9,8 +9,12 @@ std::function<QDateTime()>& source() {
 }
 } // namespace
 
-QDateTime currentDateTime() { return source() ? source()() : QDateTime::currentDateTime(); }
+QDateTime currentDateTime() {
+    return source() ? source()() : QDateTime::currentDateTime();
+}
 
-void setClockSource(std::function<QDateTime()> s) { source() = std::move(s); }
+void setClockSource(std::function<QDateTime()> s) {
+    source() = std::move(s);
+}
 
 } // namespace velmora

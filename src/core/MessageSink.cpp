@@ -27,8 +27,12 @@ MessageSink* current = &defaultSink;
 
 } // namespace
 
-MessageSink& messages() { return *current; }
+MessageSink& messages() {
+    return *current;
+}
 
-void setMessageSink(MessageSink* sink) { current = sink ? sink : &defaultSink; }
+void setMessageSink(MessageSink* sink) {
+    current = sink ? sink : &defaultSink;
+}
 
 } // namespace velmora

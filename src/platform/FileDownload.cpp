@@ -136,7 +136,7 @@ void FileDownloader::begin(const std::shared_ptr<Job>& job) {
         if (auto j = weak.lock())
             j->connectTimer.stop();
     };
-    auto timeOut = [this, weak] {
+    auto timeOut = [weak] {
         auto j = weak.lock();
         if (!j || !j->reply)
             return;

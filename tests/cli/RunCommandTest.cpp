@@ -2,6 +2,7 @@
 #include "core/params/PasswordProtection.h"
 #include "platform/SecretStore.h"
 #include "support/FakePlatform.h"
+#include "support/OrphanWatch.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/Sandbox.h"
 #include "support/TreeSnapshot.h"
@@ -12,7 +13,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QThread>
 #include <gtest/gtest.h>
 
 using velmora::test::FakePlatform;
@@ -97,7 +97,10 @@ TEST_F(RunCommandTest, PassesStoredCredentialsAndChosenKeysInDesignerMode) {
 TEST_F(RunCommandTest, WithoutLoginLeavesTheCredentialsOut) {
     writeRecord(kServerId, {"CheckLogin=1", "UserName=u",
                             "UserPassword=" + velmora::params::ProtectPassword("p")});
+    const velmora::test::OrphanWatch orphans;
     ASSERT_EQ(run({"--id", kServerId, "--without-login"}).code, 0);
+    // The platform was started detached and outlives the command: the watch sees it at once.
+    EXPECT_FALSE(orphans.adopted().isEmpty());
     const QVector<FakeRun> runs = fake.waitForRuns(1);
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs[0].argv.mid(1),
@@ -108,6 +111,7 @@ TEST_F(RunCommandTest, ADryRunShowsTheStartWithThePasswordMaskedAndDoesNothing) 
     writeRecord(kServerId, {"CheckLogin=1", "UserName=Иванов",
                             "UserPassword=" + velmora::params::ProtectPassword("тайна")});
     const QByteArray before = sandbox.readFile("~/.config/1CVelmora/ibases83.ini");
+    const velmora::test::OrphanWatch orphans;
     const Output o = run({"--id", kServerId, "--dry-run", "--json"});
     ASSERT_EQ(o.code, 0) << o.err.toStdString();
     const QJsonObject json = QJsonDocument::fromJson(o.out.toUtf8()).object();
@@ -121,7 +125,7 @@ TEST_F(RunCommandTest, ADryRunShowsTheStartWithThePasswordMaskedAndDoesNothing) 
     EXPECT_EQ(json["arguments"].toArray().toVariantList().size(), 5);
     EXPECT_EQ(json["arguments"].toArray()[4].toString(), "/P******");
     EXPECT_FALSE(o.out.contains("тайна"));
-    QThread::msleep(300);
+    EXPECT_TRUE(orphans.adopted().isEmpty()) << "a program was started";
     EXPECT_TRUE(fake.runs().isEmpty());
     EXPECT_EQ(sandbox.readFile("~/.config/1CVelmora/ibases83.ini"), before);
     EXPECT_TRUE(eventLog().isEmpty());

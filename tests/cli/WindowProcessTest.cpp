@@ -108,8 +108,13 @@ TEST(CommandLine, WithoutDisplayOneLinePointsToHelpAndExits) {
 TEST_F(Window, NoLogInEmptyHomeCreatesTheThreeFilesAndNoLogLines) {
     auto p = start({"-NoLog"});
     const QString folder = sandbox.home() + "/.config/1CVelmora/";
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(folder + "ibases83.ini"); }));
-    QThread::msleep(300);
+    // Each file is written whole, with its byte-order mark alone.
+    ASSERT_TRUE(waitFor([&] {
+        for (const char* name : {"ibases81.ini", "ibases82.ini", "ibases83.ini"})
+            if (sandbox.readFile(folder + name) != "\xEF\xBB\xBF")
+                return false;
+        return true;
+    }));
     for (const char* name : {"ibases81.ini", "ibases82.ini", "ibases83.ini"})
         EXPECT_EQ(sandbox.readFile(folder + name), "\xEF\xBB\xBF") << name;
     EXPECT_EQ(terminate(*p), 0);
@@ -172,7 +177,10 @@ TEST_F(Window, ReadOnlySettingsFolderIsReportedAndTheProgramKeepsRunning) {
         return std::any_of(clearErrors.begin(), clearErrors.end(),
                            [&](const QString& e) { return err.contains(e); });
     })) << err.toStdString();
-    QThread::msleep(500);
+    // Still serving: a second start is answered, and the first ends in order when asked to.
+    auto second = start();
+    ASSERT_TRUE(second->waitForFinished(8000));
+    EXPECT_EQ(second->exitCode(), 0);
     EXPECT_EQ(p->state(), QProcess::Running);
     EXPECT_TRUE(
         QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
@@ -187,15 +195,15 @@ TEST_F(Window, IdleConnectionFloodLeavesOneInstanceThatASecondStartOnlyActivates
 
     std::vector<int> idle = velmora::test::openIdleConnections(socket, 1100);
     EXPECT_EQ(idle.size(), 1100u);
-    QThread::msleep(1500);
-    EXPECT_EQ(first->state(), QProcess::Running);
-    EXPECT_EQ(velmora::platform::socketPlace(socket), velmora::platform::SocketPlace::Socket);
+    // The connections queue in order: a second start answered means the flood before it was met.
 
     for (int attempt = 0; attempt < 2; ++attempt) { // while the flood is held, and after it
         auto second = start();
         ASSERT_TRUE(second->waitForFinished(8000)) << "a second window is running";
         EXPECT_EQ(second->exitCode(), 0);
         EXPECT_EQ(log().count("Starting Application (step 1)"), 1);
+        EXPECT_EQ(first->state(), QProcess::Running);
+        EXPECT_EQ(velmora::platform::socketPlace(socket), velmora::platform::SocketPlace::Socket);
         velmora::test::closeAll(idle);
     }
     EXPECT_EQ(terminate(*first), 0);

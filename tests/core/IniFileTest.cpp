@@ -50,7 +50,7 @@ TEST(IniFile, IntegerRule) {
         const char* text;
         int expected;
     } cases[] = {
-        {"12", 12}, {"-3", -3}, {"0x1F", 31}, {"0X1f", 31}, {"0x", 7},  {"abc", 7},
+        {"12", 12}, {"-3", -3}, {"0x1F", 31}, {"0X1f", 31}, {"0x", 7},    {"abc", 7},
         {"1.5", 7}, {"", 7},    {"0", 0},     {"0xZZ", 7},  {" 42 ", 42}, {"99999999999", 7},
     };
     for (const Case& c : cases)
@@ -80,8 +80,8 @@ TEST(IniFile, WritesReplaceInPlaceAppendKeysToSectionAndSectionsAtEnd) {
 
 TEST(IniFile, InvalidUtf8IsReplacedAndNothingElseIsLost) {
     const IniFile ini = parsed("[S]\na=\xFF\xFEok\nb=\xD0\x9F\n");
-    EXPECT_EQ(ini.readString("S", "a"), QString(QChar::ReplacementCharacter) +
-                                            QChar::ReplacementCharacter + "ok");
+    EXPECT_EQ(ini.readString("S", "a"),
+              QString(QChar::ReplacementCharacter) + QChar::ReplacementCharacter + "ok");
     EXPECT_EQ(ini.readString("S", "b"), QString::fromUtf8("\xD0\x9F"));
 }
 

@@ -1,7 +1,7 @@
 #include "gui/app/Application.h"
 #include "core/settings/SettingsLocation.h"
-#include "gui/dialogs/Dialogs.h"
 #include "gui/app/QtTexts.h"
+#include "gui/dialogs/Dialogs.h"
 #include "support/RecordingSink.h"
 #include "support/Sandbox.h"
 

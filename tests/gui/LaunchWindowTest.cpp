@@ -12,6 +12,7 @@
 #include "support/FakePlatform.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/Sandbox.h"
+#include "support/StartRecorder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -130,6 +130,7 @@ protected:
 
     velmora::test::Sandbox sandbox;
     FakePlatform fake{sandbox.platformRoot(), sandbox.path("fake.log")};
+    velmora::test::StartRecorder starts;
     QString starter;
     Targets targets;
     Recording sink;
@@ -205,8 +206,7 @@ TEST_F(LaunchWindowTest, AltAloneDoesNothingAndCtrlWithAltOpensTheChooser) {
 TEST_F(LaunchWindowTest, ACancelledChooserStartsNothing) {
     answerChooser("/UC", false);
     form->PopupMenuRun1C_1Click();
-    QThread::msleep(300);
-    EXPECT_TRUE(fake.runs().isEmpty());
+    EXPECT_TRUE(starts.starts().isEmpty());
     EXPECT_TRUE(lastRunDate().isEmpty());
     EXPECT_TRUE(eventLog().contains("}; WithoutLogin=.t.; 83"));
 }
@@ -215,8 +215,7 @@ TEST_F(LaunchWindowTest, AGroupOrATopLevelNodeStartsNothing) {
     targets.selected = targets.root;
     form->ActionEnterprise->trigger();
     form->RunV8Config(targets.root, false, false);
-    QThread::msleep(300);
-    EXPECT_TRUE(fake.runs().isEmpty());
+    EXPECT_TRUE(starts.starts().isEmpty());
     EXPECT_FALSE(eventLog().contains("Run "));
 }
 
@@ -250,8 +249,7 @@ TEST_F(LaunchWindowTest, EveryDoubleClickSettingStartsItsWay) {
             answerChooser("/UC", true);
         form->RunByDblClickSetting(nullptr);
         if (c.argv.isEmpty()) {
-            QThread::msleep(300);
-            EXPECT_EQ(fake.runs().size(), started) << "item " << c.item;
+            EXPECT_EQ(starts.starts().size(), started) << "item " << c.item;
             continue;
         }
         const QVector<FakeRun> runs = fake.waitForRuns(++started);

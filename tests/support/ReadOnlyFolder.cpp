@@ -6,7 +6,8 @@
 
 namespace velmora::test {
 
-ReadOnlyFolder::ReadOnlyFolder(const QString& folder) : folder_(folder) {
+ReadOnlyFolder::ReadOnlyFolder(const QString& folder)
+    : folder_(folder) {
     QFile::setPermissions(folder_, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     if (geteuid() == 0)

@@ -38,13 +38,27 @@ void Sandbox::setEnv(const char* name, const QString& value) {
     qputenv(name, value.toUtf8());
 }
 
-QString Sandbox::root() const { return dir_.path(); }
-QString Sandbox::home() const { return dir_.path() + "/home"; }
-QString Sandbox::configHome() const { return home() + "/.config"; }
-QString Sandbox::dataHome() const { return home() + "/.local/share"; }
-QString Sandbox::runtimeDir() const { return dir_.path() + "/runtime"; }
-QString Sandbox::platformRoot() const { return dir_.path() + "/opt"; }
-QString Sandbox::settingsFolder() const { return configHome() + "/1CVelmora/"; }
+QString Sandbox::root() const {
+    return dir_.path();
+}
+QString Sandbox::home() const {
+    return dir_.path() + "/home";
+}
+QString Sandbox::configHome() const {
+    return home() + "/.config";
+}
+QString Sandbox::dataHome() const {
+    return home() + "/.local/share";
+}
+QString Sandbox::runtimeDir() const {
+    return dir_.path() + "/runtime";
+}
+QString Sandbox::platformRoot() const {
+    return dir_.path() + "/opt";
+}
+QString Sandbox::settingsFolder() const {
+    return configHome() + "/1CVelmora/";
+}
 
 QString Sandbox::path(const QString& relative) const {
     if (relative.startsWith("~/"))

@@ -19,12 +19,12 @@ public:
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;
 
-    QString root() const;          // the temporary folder itself
-    QString home() const;          // $HOME
-    QString configHome() const;    // $XDG_CONFIG_HOME
-    QString dataHome() const;      // $XDG_DATA_HOME
-    QString runtimeDir() const;    // $XDG_RUNTIME_DIR (mode 0700)
-    QString platformRoot() const;  // $VELMORA_PLATFORM_ROOT
+    QString root() const;           // the temporary folder itself
+    QString home() const;           // $HOME
+    QString configHome() const;     // $XDG_CONFIG_HOME
+    QString dataHome() const;       // $XDG_DATA_HOME
+    QString runtimeDir() const;     // $XDG_RUNTIME_DIR (mode 0700)
+    QString platformRoot() const;   // $VELMORA_PLATFORM_ROOT
     QString settingsFolder() const; // $XDG_CONFIG_HOME/1CVelmora/ (with trailing slash)
 
     // Path below the sandbox root; "~/" at the start means below $HOME.

@@ -91,6 +91,6 @@ TEST(GlobalHotKeys, PressingTheKeyReportsItsIdentifier) {
     ASSERT_TRUE(X11Session::waitFor([&] { return spy.count() >= 2; }));
     EXPECT_EQ(spy.at(1), 50);
     ASSERT_TRUE(X11Session::xdotool({"key", "shift+F9"}));
-    X11Session::waitFor([] { return false; }, 300);
+    X11Session::syncWithServer(); // a grabbed key would have been delivered before the answer
     EXPECT_EQ(spy.count(), 2) << "other modifiers are not the hot key";
 }

@@ -53,9 +53,8 @@ private:
 
 TEST(TrayWindow, HotKeyBringsAHiddenWindowBack) {
     Sandbox box;
-    X11Session session;
-    if (!session.startTray())
-        GTEST_SKIP() << "trayer or openbox is not available";
+    QString why;
+    ASSERT_TRUE(X11Session::desktop(&why)) << why.toStdString();
     writeDefaultIni(box, "[Default]\nOnMinimaze=1\nBackupPath=/b\n[HotKeys]\nUseHotKeys=1\n");
     TFormMain form;
     form.show();
@@ -77,9 +76,8 @@ TEST(TrayWindow, HotKeyBringsAHiddenWindowBack) {
 
 TEST(TrayWindow, DoubleClickOnTheIconShowsTheWindow) {
     Sandbox box;
-    X11Session session;
-    if (!session.startTray())
-        GTEST_SKIP() << "trayer or openbox is not available";
+    QString why;
+    ASSERT_TRUE(X11Session::desktop(&why)) << why.toStdString();
     writeDefaultIni(box, "[Default]\nOnCloseMinimaze=1\n");
     TFormMain form;
     form.show();
@@ -94,10 +92,10 @@ TEST(TrayWindow, DoubleClickOnTheIconShowsTheWindow) {
                 icon = w;
         return icon != nullptr;
     }));
-    X11Session::waitFor([] { return false; }, 300);
+    ASSERT_TRUE(X11Session::syncWithWindowManager());
     ASSERT_TRUE(X11Session::xdotool(
         {"mousemove", "--window", QString::number(icon->winId()), "11", "11", "click", "1"}));
-    X11Session::waitFor([] { return false; }, 600);
+    X11Session::syncWithServer(); // the click has reached the icon
     EXPECT_TRUE(form.isHidden()) << "a single click does nothing";
     ASSERT_TRUE(X11Session::xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
     EXPECT_TRUE(X11Session::waitFor([&] { return form.isVisible(); }));
@@ -109,6 +107,8 @@ TEST(TrayWindow, PrintScreenHotKeySavesAJpeg) {
     TFormMain form;
     form.show();
     ASSERT_EQ(form.keyid2(), 50);
+    // The start-up notice is shown now, not in the middle of the capture's own balloon.
+    form.Timer1Timer();
     const QString target = box.path("~/capture.jpg");
     QStringList questions;
     bool dialogSeen = false;
@@ -161,7 +161,8 @@ TEST(TrayWindow, AKeyHeldByAnotherProgramMakesTheNoticeWarn) {
               "приложением!");
 }
 
-TEST(TrayWindow, WithoutATrayTheWindowMinimisesInsteadOfHiding) {
+// A program of its own, which never starts the shared tray.
+TEST(TraylessWindow, MinimisesInsteadOfHiding) {
     Sandbox box;
     if (velmora::gui::Tray::isAvailable())
         GTEST_SKIP() << "a tray is running on this display";
@@ -171,6 +172,6 @@ TEST(TrayWindow, WithoutATrayTheWindowMinimisesInsteadOfHiding) {
     ASSERT_TRUE(X11Session::waitFor([&] { return form.isVisible(); }));
     form.close();
     ASSERT_TRUE(X11Session::waitFor([&] { return form.isMinimized(); }));
-    X11Session::waitFor([] { return false; }, 300);
+    X11Session::syncWithServer();
     EXPECT_FALSE(form.isHidden()) << "it can always be got back from the taskbar";
 }

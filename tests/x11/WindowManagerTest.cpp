@@ -27,8 +27,9 @@ QWidget* trayIconWindow() {
     return nullptr;
 }
 
-void settle(int ms) {
-    X11Session::waitFor([] { return false; }, ms);
+// Everything asked of the window manager so far has been done and its answers are processed.
+void settle() {
+    ASSERT_TRUE(X11Session::syncWithWindowManager());
 }
 
 bool framed(const QWidget& w) {
@@ -39,12 +40,11 @@ bool framed(const QWidget& w) {
 class WindowManager : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!session.startTray())
-            GTEST_SKIP() << "trayer or openbox is not available";
+        QString why;
+        ASSERT_TRUE(X11Session::desktop(&why)) << why.toStdString();
     }
 
     Sandbox box;
-    X11Session session;
 };
 
 // Hot keys off and a backup folder set: no start-up notice shows the icon.
@@ -73,7 +73,7 @@ TEST_F(WindowManager, TheSavedPlacementIsThePlacementRestored) {
                 // The size is corrected once the frame is known; give it that moment.
                 X11Session::waitFor([&] { return form.frameGeometry().size() == QSize(800, 700); },
                                     3000);
-                settle(300);
+                settle();
                 EXPECT_EQ(form.frameGeometry().size(), QSize(800, 700)) << at;
                 EXPECT_EQ(form.frameGeometry().topLeft(), place) << at;
             }
@@ -94,7 +94,7 @@ TEST_F(WindowManager, TheTrayIconIsThereFromTheStartWithoutANotice) {
     form.show();
     ASSERT_TRUE(X11Session::waitFor([&] { return form.isVisible() && framed(form); }));
     form.resize(720, 640); // the first resize after start
-    settle(500);
+    settle();
     form.Timer1Timer();
     EXPECT_EQ(form.tray()->balloonsShown(), 0);
     EXPECT_TRUE(form.tray()->isVisible());
@@ -107,7 +107,7 @@ TEST_F(WindowManager, TheTrayMenuOpensWithTheRightButton) {
     form.show();
     QWidget* icon = nullptr;
     ASSERT_TRUE(X11Session::waitFor([&] { return (icon = trayIconWindow()) != nullptr; }));
-    settle(300);
+    settle();
     QMenu* menu = form.tray()->PopupMenuTray;
     ASSERT_FALSE(menu->isVisible());
     ASSERT_TRUE(X11Session::xdotool(
@@ -128,7 +128,7 @@ TEST_F(WindowManager, AMaximisedWindowStaysMaximised) {
     // The window manager maximises it although the title bar has no maximise button.
     form.showMaximized();
     ASSERT_TRUE(X11Session::waitFor([&] { return form.isMaximized(); }));
-    settle(300);
+    settle();
     const QSize maximised = form.size();
 
     // Activation, the tray's double-click, its menu item, another tab.
@@ -136,7 +136,7 @@ TEST_F(WindowManager, AMaximisedWindowStaysMaximised) {
     form.TrayIcon1DblClick();
     form.MenuItemMaxClick();
     form.PageControl1()->setCurrentIndex(TFormMain::Tab81);
-    settle(700);
+    settle();
     EXPECT_TRUE(form.isMaximized());
     EXPECT_EQ(form.size(), maximised);
 
@@ -145,6 +145,6 @@ TEST_F(WindowManager, AMaximisedWindowStaysMaximised) {
     ASSERT_TRUE(X11Session::waitFor([&] { return form.isHidden(); })) << "hidden in the tray";
     form.TrayIcon1DblClick();
     ASSERT_TRUE(X11Session::waitFor([&] { return form.isVisible() && !form.isMinimized(); }));
-    settle(500);
+    settle();
     EXPECT_TRUE(form.isMaximized());
 }

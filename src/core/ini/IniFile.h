@@ -88,6 +88,8 @@ private:
 };
 
 // Parses the integer rule on its own, for callers that read values by other means.
-inline int iniInteger(const QString& text, int def) { return IniFile::toInteger(text, def); }
+inline int iniInteger(const QString& text, int def) {
+    return IniFile::toInteger(text, def);
+}
 
 } // namespace velmora::ini

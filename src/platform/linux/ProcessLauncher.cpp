@@ -4,13 +4,12 @@
 
 namespace velmora::platform {
 
-bool startDetached(const QString& program, const QStringList& arguments,
-                   const QString& workingFolder, QString* error) {
+bool startDetachedProcess(const StartRequest& request, QString* error) {
     QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    if (!workingFolder.isEmpty())
-        process.setWorkingDirectory(workingFolder);
+    process.setProgram(request.program);
+    process.setArguments(request.arguments);
+    if (!request.workingFolder.isEmpty())
+        process.setWorkingDirectory(request.workingFolder);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());

@@ -1,22 +1,46 @@
 #include "support/Sandbox.h"
+#include "x11/X11Session.h"
 
 #include <QApplication>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 
-// Tests of the desktop session (tray, global hot keys) need a real X server. The test command
-// starts Xvfb; without a display these tests are filtered out rather than failed.
+namespace {
+
+// What CTest counts as skipped (SKIP_RETURN_CODE of the desktop tests).
+constexpr int kSkipped = 77;
+
+// The shared window manager and tray end with the program, while Qt is still there.
+class DesktopSession : public ::testing::Environment {
+public:
+    void TearDown() override { velmora::test::X11Session::stop(); }
+};
+
+bool listingOnly(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Tests of the desktop session (tray, global hot keys) need a real X server; the test command
+// starts Xvfb. Without a display they cannot run: the program says so and is counted as skipped,
+// it never passes silently.
 int main(int argc, char** argv) {
     velmora::test::Sandbox outer;
     ::testing::InitGoogleTest(&argc, argv);
-    std::unique_ptr<QApplication> app;
+    if (listingOnly(argc, argv))
+        return RUN_ALL_TESTS();
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        ::testing::GTEST_FLAG(filter) = "-*";
-        std::fprintf(stderr, "no DISPLAY: X11 tests skipped\n");
-    } else {
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        app = std::make_unique<QApplication>(argc, argv);
+        std::fprintf(stderr, "no DISPLAY: the desktop tests need an X server and were skipped\n");
+        return kSkipped;
     }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    ::testing::AddGlobalTestEnvironment(new DesktopSession);
     return RUN_ALL_TESTS();
 }
