@@ -188,12 +188,22 @@ TEST_F(CacheFixture, HostileNamesNameNothing) {
     box.writeFile("roaming-victim/keep.txt", "precious");
     box.writeFile("keep.txt", "precious");
     fillCache(roaming);
-    const QByteArrayList names = {"",    ".",    "..",    "../roaming-victim",   "/",
-                                  "a/b", "/etc", "..\\x", QByteArray("x\0y", 3), "../outside"};
+    const QByteArray backslashed = "..\\x-aaaaaaaa-0000-0000-0000-000000000001";
+    const QByteArrayList names = {"",
+                                  ".",
+                                  "..",
+                                  "../roaming-victim",
+                                  "/",
+                                  "a/b",
+                                  "/etc",
+                                  backslashed,
+                                  QByteArray("x\0y", 3),
+                                  "../outside",
+                                  "../aaaaaaaa-0000-0000-0000-000000000001"};
     for (const QByteArray& name : names) {
         SCOPED_TRACE(name.toStdString());
         const CacheFolder folder(roaming, name);
-        if (name == "..\\x") { // a backslash is an ordinary character of one name here
+        if (name == backslashed) { // a backslash is an ordinary character of one name here
             EXPECT_TRUE(folder.isValid());
             continue;
         }
@@ -202,7 +212,7 @@ TEST_F(CacheFixture, HostileNamesNameNothing) {
         EXPECT_FALSE(V8SoftClearCash(folder, true));
     }
     // An ID from a list file follows the plain-name rule on top.
-    EXPECT_FALSE(CacheFolder::ofListedId(roaming, "..\\x").isValid());
+    EXPECT_FALSE(CacheFolder::ofListedId(roaming, backslashed).isValid());
     EXPECT_FALSE(CacheFolder::ofListedId(roaming, "a b").isValid());
     EXPECT_TRUE(CacheFolder::ofListedId(roaming, kId).isValid());
     EXPECT_EQ(box.readFile("roaming-victim/keep.txt"), "precious");
