@@ -27,11 +27,16 @@ public:
     // error (errorCode() tells which).
     qint64 read(char* data, qint64 maxBytes);
     int errorCode() const { return error_; }
+    // True when the file's size or modification time (to the nanosecond) now differs from the
+    // moment it was opened: another program wrote to it or cut it while it was read. A file
+    // that cannot be looked at any more counts as changed.
+    bool changedSinceOpen() const;
 
 private:
     int fd_ = -1;
     qint64 size_ = 0;
     qint64 modified_ = 0;
+    qint64 modifiedNs_ = 0;
     int error_ = 0;
 };
 

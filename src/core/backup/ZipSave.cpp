@@ -190,8 +190,12 @@ ZipSaveResult saveZip(const QString& sourceFile, const QString& targetZip,
     case ParallelDeflate::Outcome::WriteFailed:
         break;
     }
-    if (!zip64 && (bytesIn >= kZip32Limit || deflate.bytesOut() >= kZip32Limit)) {
-        // Only a file that grew past the limit while it was read gets here.
+    // A database that another program wrote to or cut while it was read would be archived
+    // half old, half new: such an archive is no copy of it. The file is compared after its last
+    // read with the state it had when opened.
+    const bool changed = outcome == ParallelDeflate::Outcome::Finished &&
+                         (bytesIn != total || source.changedSinceOpen());
+    if (changed || (!zip64 && (bytesIn >= kZip32Limit || deflate.bytesOut() >= kZip32Limit))) {
         archive.discard();
         return failure(Status::ReadFailed,
                        QStringLiteral("Файл %1 изменился во время сохранения.").arg(sourceFile),

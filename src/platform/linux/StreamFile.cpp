@@ -64,7 +64,16 @@ FileState InputFile::open(const QString& fileName) {
     fd_ = fd;
     size_ = st.st_size;
     modified_ = st.st_mtim.tv_sec;
+    modifiedNs_ = st.st_mtim.tv_nsec;
     return FileState::Read;
+}
+
+bool InputFile::changedSinceOpen() const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
+        return true;
+    return st.st_size != size_ || st.st_mtim.tv_sec != modified_ ||
+           st.st_mtim.tv_nsec != modifiedNs_;
 }
 
 qint64 InputFile::read(char* data, qint64 maxBytes) {
