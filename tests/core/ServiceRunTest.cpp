@@ -228,3 +228,40 @@ TEST_F(ServiceRunTest, ZipCancelledOrUnreadableLeavesTheEarlierArchive) {
     EXPECT_EQ(sandbox.readFile("out/arc83_" + kStamp + ".zip"), "earlier archive");
     EXPECT_TRUE(logLines().last().startsWith("ZipFiles ; FormSave ; Данные не сохранены! "));
 }
+
+TEST_F(ServiceRunTest, APrefixIsAPlainPartOfTheFileName) {
+    sandbox.writeFile("bases/Бухгалтерия/1Cv8.1CD", "database");
+    const struct {
+        const char* prefix;
+        const char* shown;
+    } refused[] = {{"../../x", "../../x"},
+                   {"a/b", "a/b"},
+                   {"/tmp/x", "/tmp/x"},
+                   {"x\ny", "x\\x0ay"},
+                   {"\x1b]0;t", "\\x1b]0;t"}};
+    for (const auto& c : refused) {
+        for (ServiceMode mode : {ServiceMode::Zip, ServiceMode::Dump, ServiceMode::Test}) {
+            SCOPED_TRACE(std::string(c.prefix) + " " + ModeWord(mode).toStdString());
+            RunRequest r = request(mode, "File=\"" + base + "\";");
+            r.prefix = QString::fromUtf8(c.prefix);
+            const RunOutcome o = run(r);
+            EXPECT_FALSE(o.ok);
+            EXPECT_TRUE(o.text.endsWith(
+                "\r\nНедопустимый префикс имени файла: \"" + QString::fromUtf8(c.shown) +
+                "\".\r\nПрефикс должен быть частью имени файла: без символа \"/\" и без "
+                "управляющих символов."))
+                << o.text.toStdString();
+        }
+    }
+    EXPECT_TRUE(fake.runs().isEmpty());
+    EXPECT_TRUE(QDir(out).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(QDir(sandbox.path("")).entryList({"x*"}).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists("/tmp/x83_" + kStamp + ".zip"));
+
+    // Dots and blanks are ordinary characters of a name.
+    RunRequest plain = request(ServiceMode::Zip, QString());
+    plain.prefix = ".. архив ";
+    const RunOutcome o = run(plain);
+    EXPECT_TRUE(o.ok) << o.text.toStdString();
+    EXPECT_TRUE(QFileInfo(out + ".. архив 83_" + kStamp + ".zip").isFile());
+}

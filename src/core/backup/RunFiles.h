@@ -13,6 +13,11 @@ QString GetSaveFileName(const QDateTime& when);
 // The target folder of a run from the folder field: trimmed, with a trailing "/".
 QString RunFolder(const QString& folderText);
 
+// Why a prefix cannot start the name of a run's files; empty when it can. A prefix is a plain
+// part of one file name: no "/" (which would put the files into another folder, "../x" outside
+// the target folder), no NUL and no control characters.
+QString PrefixProblem(const QString& prefix);
+
 // The files of one run.
 struct RunFiles {
     QString output; // the archive, the unload or the test's messages

@@ -150,6 +150,9 @@ void ServiceRun::startBatch() {
 }
 
 QString ServiceRun::folderProblem() const {
+    // A prefix from the stored parameters must not lead the files out of the chosen folder.
+    if (const QString problem = PrefixProblem(request_.prefix); !problem.isEmpty())
+        return problem;
     const QString folder = RunFolder(request_.folderText);
     if (QFileInfo(folder).isDir())
         return {};

@@ -64,7 +64,8 @@ private:
     void startBatch();
     void finish(const RunOutcome& outcome);
     void finishLater(const RunOutcome& outcome);
-    // Why the target folder cannot take the files; empty when it can.
+    // Why the target folder cannot take the files (or the prefix cannot name them); empty when
+    // it can.
     QString folderProblem() const;
 
     RunRequest request_;
