@@ -65,6 +65,10 @@ public:
     // Flushes to disk, closes and renames over the target; a symbolic link at target is replaced
     // itself, never written through. Afterwards the rename is made durable too.
     bool commit();
+    // Like commit(), but never replaces anything: Taken when an entry of that name exists (the
+    // file then stays, flushed and closed, for another name); Failed discards it.
+    enum class Claim { Done, Taken, Failed };
+    Claim commitNew(const QString& target);
     // Removes the temporary file; the target stays as it was.
     void discard();
     // The first system error met, 0 when none.
@@ -73,6 +77,7 @@ public:
 
 private:
     bool fail(int code);
+    bool finishWriting();
 
     int fd_ = -1;
     QByteArray folder_;
@@ -81,6 +86,16 @@ private:
     qint64 position_ = 0;
     qint64 size_ = 0;
     int error_ = 0;
+    bool closed_ = false;
 };
+
+// Renames from to to within one file system, never replacing: false with *error EEXIST when an
+// entry named to exists (a link at to is not written through either).
+bool renameNoReplace(const QString& from, const QString& to, int* error = nullptr);
+
+// Makes a fresh folder inside folder, named namePrefix + six random characters, that only this
+// user can enter (0700): what is written in it cannot be redirected by another user. Empty on
+// failure (*error tells why).
+QString makePrivateFolder(const QString& folder, const QString& namePrefix, int* error = nullptr);
 
 } // namespace velmora::platform

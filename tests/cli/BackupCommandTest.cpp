@@ -166,7 +166,7 @@ TEST_F(BackupCommandTest, APlatformThatFailsGivesExitOne) {
     const ProcessOutput o = backup({"--id", kFileId, "--dt", "--dest", out});
     qunsetenv("FAKE1C_EXIT");
     EXPECT_EQ(o.code, 1);
-    EXPECT_EQ(o.err.trimmed(), "Данные не сохранены!");
+    EXPECT_EQ(o.err.trimmed(), "Данные не сохранены!\nПлатформа завершилась с кодом 1.");
     EXPECT_TRUE(o.out.isEmpty());
     EXPECT_TRUE(eventLog().contains("V8DumpData ; FormSave ;  Данные не сохранены! "));
 }

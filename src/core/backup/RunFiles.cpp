@@ -29,6 +29,19 @@ QString PrefixProblem(const QString& prefix) {
         .arg(shown);
 }
 
+QString NumberedName(const QString& file, int n) {
+    if (n < 2 || file.isEmpty())
+        return file;
+    const qsizetype slash = file.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    const qsizetype at = dot > slash + 1 ? dot : file.size();
+    return file.left(at) + QLatin1Char('_') + QString::number(n) + file.mid(at);
+}
+
+RunFiles NumberedFiles(const RunFiles& files, int n) {
+    return {NumberedName(files.output, n), NumberedName(files.log, n)};
+}
+
 RunFiles FilesOfRun(ServiceMode mode, const QString& folder, const QString& prefix,
                     const QString& code, const QString& stamp) {
     const QString name = prefix + code + '_' + stamp;
