@@ -79,8 +79,17 @@ TEST_F(BackupCommandTest, UnloadsPrintTheFileTheyMade) {
         ASSERT_EQ(runs.size(), ++count);
         const QStringList argv = runs.last().argv;
         EXPECT_EQ(argv.mid(0, 5), QStringList({exe, "config", "/F" + base, "/NИванов", "/Pтайна"}));
-        EXPECT_EQ(argv.mid(5), QStringList({c.key, file, "/Out",
-                                            file.chopped(QString(c.extension).size()) + ".log"}));
+        // The platform writes into a folder of the run's own; the file then takes its name
+        // (numbered when the unload of the same minute took the log's name first).
+        ASSERT_EQ(argv.size(), 9);
+        const QString work = QFileInfo(argv[6]).path();
+        EXPECT_TRUE(work.startsWith(out + "/.velmora-run-")) << work.toStdString();
+        EXPECT_EQ(argv.mid(5),
+                  QStringList({c.key, work + "/" + QFileInfo(argv[6]).fileName(), "/Out",
+                               QString(argv[6]).replace(c.extension, ".log")}));
+        EXPECT_TRUE(QFileInfo(argv[6]).fileName().startsWith("бух_83_"));
+        EXPECT_FALSE(QFileInfo::exists(work));
+        EXPECT_TRUE(QFileInfo(file.chopped(QString(c.extension).size()) + ".log").isFile());
     }
     EXPECT_FALSE(eventLog().contains("тайна"));
     EXPECT_TRUE(eventLog().contains("V8SaveConfig ; FormSave ; Сохранение завершено! " + out));
