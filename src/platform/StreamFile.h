@@ -3,6 +3,7 @@
 #include "platform/FileAccess.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
 #include <QtGlobal>
 
@@ -88,6 +89,12 @@ private:
     int error_ = 0;
     bool closed_ = false;
 };
+
+// Removes what killed writers left in folder (not below it): regular files of this user named
+// exactly as a PendingFile names its temporary file for a target whose file name matches
+// targetName (anchored), unless a running process holds one open (a save under way). Returns
+// how many went.
+int removePendingLeftovers(const QString& folder, const QRegularExpression& targetName);
 
 // Renames from to to within one file system, never replacing: false with *error EEXIST when an
 // entry named to exists (a link at to is not written through either).

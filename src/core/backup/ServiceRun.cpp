@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <cerrno>
@@ -23,6 +24,9 @@ namespace velmora::backup {
 namespace {
 
 const QString kSource = QStringLiteral("FormSave");
+// The name of an archive of a run: prefix + code + "_" + stamp (+ "_" + number) + ".zip".
+const QRegularExpression
+    kArchiveName(QStringLiteral("[^/]*_\\d{4}-\\d{2}-\\d{2}-\\d{2}_\\d{2}(_\\d+)?\\.zip"));
 // The working folders of platform runs inside a target folder (hidden).
 const QString kWorkPrefix = QStringLiteral(".velmora-run-");
 
@@ -106,6 +110,9 @@ void ServiceRun::startZip() {
         // an existing file is never replaced, the archive takes a numbered name instead.
         ZipSaveOptions options;
         options.replace = false;
+        // Archives cut off by a killed Velmora leave their hidden temporary files, gigabytes
+        // each with a real database; they go before a new one is written.
+        platform::removePendingLeftovers(QFileInfo(target).path(), kArchiveName);
         *result = saveZip(source, target, cancel_, onProgress, options);
     });
     connect(worker_, &QThread::finished, this, [this, result] {

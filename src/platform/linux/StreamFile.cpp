@@ -1,12 +1,16 @@
 #include "platform/StreamFile.h"
 
+#include "platform/FileTree.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QVector>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -253,6 +257,44 @@ PendingFile::Claim PendingFile::commitNew(const QString& target) {
     target_ = QFile::encodeName(info.absoluteFilePath());
     syncFolder(folder);
     return Claim::Done;
+}
+
+int removePendingLeftovers(const QString& folder, const QRegularExpression& targetName) {
+    // "." + target + "." + eight characters of the alphabet + ".tmp", as createTemporary makes.
+    static const QRegularExpression shape(QStringLiteral("^\\.(.+)\\.[a-z0-9]{8}\\.tmp$"));
+    const QRegularExpression whole(QRegularExpression::anchoredPattern(targetName.pattern()),
+                                   targetName.patternOptions());
+    const QByteArray path = QFile::encodeName(folder);
+    const int dirFd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return 0;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return 0;
+    }
+    QVector<QByteArray> names;
+    while (dirent* entry = ::readdir(dir)) {
+        const QRegularExpressionMatch m = shape.match(QFile::decodeName(entry->d_name));
+        if (!m.hasMatch())
+            continue;
+        if (whole.match(m.captured(1)).hasMatch())
+            names << QByteArray(entry->d_name);
+    }
+    int removed = 0;
+    const QByteArray prefix = path.endsWith('/') ? path : path + '/';
+    for (const QByteArray& name : names) {
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        if (isFileInUse(prefix + name))
+            continue;
+        if (::unlinkat(::dirfd(dir), name.constData(), 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 bool renameNoReplace(const QString& from, const QString& to, int* error) {
