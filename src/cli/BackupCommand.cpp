@@ -12,6 +12,7 @@
 #include "core/settings/ProgramSettings.h"
 #include "core/settings/SettingsLocation.h"
 #include "core/settings/StartupFiles.h"
+#include "platform/TerminationSignals.h"
 
 #include <QEventLoop>
 
@@ -178,12 +179,34 @@ int backupCommand(const QStringList& arguments) {
                          outcome = result;
                          loop.quit();
                      });
+    // Being stopped (SIGTERM, Ctrl+C, a closed terminal) cancels a save in order, so that its
+    // temporary file goes; a platform run is never cut off and finishes on its own.
+    int stopSignal = 0;
+    platform::TerminationSignals stop(nullptr, true);
+    QObject::connect(&stop, &platform::TerminationSignals::terminationRequested, &loop,
+                     [&](int number) {
+                         if (stopSignal)
+                             return;
+                         stopSignal = number;
+                         run.cancel();
+                         if (*o.mode != backup::ServiceMode::Zip)
+                             loop.quit();
+                     });
     if (terminal && *o.mode != backup::ServiceMode::Zip)
         printErr(QStringLiteral("Выполняется операция платформы, дождитесь завершения...\n"));
     run.start();
     loop.exec();
     if (shownPercent >= 0)
         printErr(QStringLiteral("\n"));
+    if (stopSignal && run.running()) {
+        printErr(QStringLiteral("Velmora остановлена; операция платформы продолжается и "
+                                "завершится сама.\n"));
+        return 128 + stopSignal;
+    }
+    if (stopSignal && outcome.cancelled) {
+        printErr(terminalText(outcome.text) + '\n');
+        return 128 + stopSignal;
+    }
 
     if (!outcome.ok) {
         printErr(terminalText(outcome.text) + '\n');

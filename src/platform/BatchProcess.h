@@ -4,13 +4,21 @@
 #include <QString>
 #include <QStringList>
 
-class QProcess;
+#include <sys/types.h>
+
+class QSocketNotifier;
+class QTimer;
 
 namespace velmora::platform {
 
 // Runs a program with an argument list (never through a shell) and tells when it has ended,
-// without blocking the caller's event loop. The program's standard streams go to /dev/null; its
-// exit code is not looked at. A program still running when the object is destroyed is killed.
+// without blocking the caller's event loop. The program's standard streams go to /dev/null and
+// it runs in a process group of its own, so a signal meant for Velmora (Ctrl+C on a terminal)
+// does not reach it.
+//
+// The program is never killed: a platform cut off mid-way through a repair or an unload leaves
+// a damaged infobase or file and no outcome. An object destroyed while the program still runs
+// lets it finish on its own (see detach()).
 class BatchProcess : public QObject {
     Q_OBJECT
 public:
@@ -19,15 +27,28 @@ public:
 
     // Starts the program; ended() follows, also when it could not be started.
     void start(const QString& program, const QStringList& arguments);
-    bool running() const;
+    bool running() const { return pid_ > 0; }
+    // After ended(): the exit code, and whether the program ended by itself (not by a signal).
+    int exitCode() const { return exitCode_; }
+    bool exitedNormally() const { return normalExit_; }
+    // Stops watching a running program and lets it finish on its own; it is reaped in the
+    // background, ended() is not emitted. Nothing happens when nothing runs.
+    void detach();
 
 signals:
     // started: whether the program ran at all; error: the system's reason when it did not.
     void ended(bool started, const QString& error);
 
 private:
-    QProcess* process_ = nullptr;
-    bool reported_ = false;
+    void collect();
+    void stopWatching();
+
+    pid_t pid_ = 0;
+    int pidFd_ = -1;
+    QSocketNotifier* notifier_ = nullptr;
+    QTimer* poll_ = nullptr;
+    int exitCode_ = -1;
+    bool normalExit_ = false;
 };
 
 } // namespace velmora::platform

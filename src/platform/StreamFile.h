@@ -3,6 +3,7 @@
 #include "platform/FileAccess.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
 #include <QtGlobal>
 
@@ -27,11 +28,16 @@ public:
     // error (errorCode() tells which).
     qint64 read(char* data, qint64 maxBytes);
     int errorCode() const { return error_; }
+    // True when the file's size or modification time (to the nanosecond) now differs from the
+    // moment it was opened: another program wrote to it or cut it while it was read. A file
+    // that cannot be looked at any more counts as changed.
+    bool changedSinceOpen() const;
 
 private:
     int fd_ = -1;
     qint64 size_ = 0;
     qint64 modified_ = 0;
+    qint64 modifiedNs_ = 0;
     int error_ = 0;
 };
 
@@ -60,6 +66,10 @@ public:
     // Flushes to disk, closes and renames over the target; a symbolic link at target is replaced
     // itself, never written through. Afterwards the rename is made durable too.
     bool commit();
+    // Like commit(), but never replaces anything: Taken when an entry of that name exists (the
+    // file then stays, flushed and closed, for another name); Failed discards it.
+    enum class Claim { Done, Taken, Failed };
+    Claim commitNew(const QString& target);
     // Removes the temporary file; the target stays as it was.
     void discard();
     // The first system error met, 0 when none.
@@ -68,6 +78,7 @@ public:
 
 private:
     bool fail(int code);
+    bool finishWriting();
 
     int fd_ = -1;
     QByteArray folder_;
@@ -76,6 +87,22 @@ private:
     qint64 position_ = 0;
     qint64 size_ = 0;
     int error_ = 0;
+    bool closed_ = false;
 };
+
+// Removes what killed writers left in folder (not below it): regular files of this user named
+// exactly as a PendingFile names its temporary file for a target whose file name matches
+// targetName (anchored), unless a running process holds one open (a save under way). Returns
+// how many went.
+int removePendingLeftovers(const QString& folder, const QRegularExpression& targetName);
+
+// Renames from to to within one file system, never replacing: false with *error EEXIST when an
+// entry named to exists (a link at to is not written through either).
+bool renameNoReplace(const QString& from, const QString& to, int* error = nullptr);
+
+// Makes a fresh folder inside folder, named namePrefix + six random characters, that only this
+// user can enter (0700): what is written in it cannot be redirected by another user. Empty on
+// failure (*error tells why).
+QString makePrivateFolder(const QString& folder, const QString& namePrefix, int* error = nullptr);
 
 } // namespace velmora::platform

@@ -6,13 +6,14 @@ class QSocketNotifier;
 
 namespace velmora::platform {
 
-// Turns SIGTERM and SIGINT into a Qt signal delivered on the event loop, so that the program can
-// close in order instead of dying. The signal handler only writes to a pipe; everything else runs
-// on the main thread. One object at a time; the default handling returns when it is destroyed.
+// Turns SIGTERM and SIGINT (and SIGHUP when asked) into a Qt signal delivered on the event loop,
+// so that the program can close in order instead of dying. The signal handler only writes to a
+// pipe; everything else runs on the main thread. One object at a time; the default handling
+// returns when it is destroyed.
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:
-    explicit TerminationSignals(QObject* parent = nullptr);
+    explicit TerminationSignals(QObject* parent = nullptr, bool hangUp = false);
     ~TerminationSignals() override;
 
 signals:
@@ -22,6 +23,7 @@ private:
     void readSignal();
 
     QSocketNotifier* notifier_ = nullptr;
+    bool hangUp_ = false;
 };
 
 } // namespace velmora::platform

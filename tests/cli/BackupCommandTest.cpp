@@ -5,13 +5,17 @@
 #include "support/HeldFile.h"
 #include "support/Sandbox.h"
 #include "support/VelmoraProcess.h"
+#include "support/WaitFor.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
+#include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 using velmora::test::FakePlatform;
 using velmora::test::FakeRun;
@@ -79,8 +83,17 @@ TEST_F(BackupCommandTest, UnloadsPrintTheFileTheyMade) {
         ASSERT_EQ(runs.size(), ++count);
         const QStringList argv = runs.last().argv;
         EXPECT_EQ(argv.mid(0, 5), QStringList({exe, "config", "/F" + base, "/NИванов", "/Pтайна"}));
-        EXPECT_EQ(argv.mid(5), QStringList({c.key, file, "/Out",
-                                            file.chopped(QString(c.extension).size()) + ".log"}));
+        // The platform writes into a folder of the run's own; the file then takes its name
+        // (numbered when the unload of the same minute took the log's name first).
+        ASSERT_EQ(argv.size(), 9);
+        const QString work = QFileInfo(argv[6]).path();
+        EXPECT_TRUE(work.startsWith(out + "/.velmora-run-")) << work.toStdString();
+        EXPECT_EQ(argv.mid(5),
+                  QStringList({c.key, work + "/" + QFileInfo(argv[6]).fileName(), "/Out",
+                               QString(argv[6]).replace(c.extension, ".log")}));
+        EXPECT_TRUE(QFileInfo(argv[6]).fileName().startsWith("бух_83_"));
+        EXPECT_FALSE(QFileInfo::exists(work));
+        EXPECT_TRUE(QFileInfo(file.chopped(QString(c.extension).size()) + ".log").isFile());
     }
     EXPECT_FALSE(eventLog().contains("тайна"));
     EXPECT_TRUE(eventLog().contains("V8SaveConfig ; FormSave ; Сохранение завершено! " + out));
@@ -166,7 +179,7 @@ TEST_F(BackupCommandTest, APlatformThatFailsGivesExitOne) {
     const ProcessOutput o = backup({"--id", kFileId, "--dt", "--dest", out});
     qunsetenv("FAKE1C_EXIT");
     EXPECT_EQ(o.code, 1);
-    EXPECT_EQ(o.err.trimmed(), "Данные не сохранены!");
+    EXPECT_EQ(o.err.trimmed(), "Данные не сохранены!\nПлатформа завершилась с кодом 1.");
     EXPECT_TRUE(o.out.isEmpty());
     EXPECT_TRUE(eventLog().contains("V8DumpData ; FormSave ;  Данные не сохранены! "));
 }
@@ -191,3 +204,73 @@ TEST_F(BackupCommandTest, ZipArchiveVerifies) {
     EXPECT_TRUE(eventLog().contains("ZipFiles ; FormSave ; Сохранение завершено!" + zip));
     EXPECT_TRUE(fake.runs().isEmpty()) << "the save needs no platform";
 }
+
+namespace {
+
+// The hidden temporary files of archives in a folder.
+QStringList archiveTemporaries(const QString& folder) {
+    return QDir(folder).entryList({".arc*.zip.*.tmp"}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+TEST_F(BackupCommandTest, ASaveSweepsWhatKilledSavesLeft) {
+    sandbox.writeFile("bases/Бухгалтерия/1Cv8.1CD", "database");
+    const QStringList gone = {".arc83_2026-01-01-01_01.zip.abc123xy.tmp",
+                              ".d82_2025-12-31-23_59_2.zip.00000000.tmp"};
+    const QStringList kept = {
+        ".arc83_2026-01-01-01_01.zip.ABC123XY.tmp", // not the writer's alphabet
+        ".arc83_2026-01-01-01_01.zip.abc123x.tmp",  // seven characters
+        ".notes.txt.abc123xy.tmp",                  // another file's
+        "arc83_2026-01-01-01_01.zip.abc123xy.tmp",  // not hidden
+        ".arc83_2026-01-01-01_01.zip.abc123xy.tmp.bak",
+    };
+    for (const QString& name : gone + kept)
+        sandbox.writeFile("out/" + name, "left over");
+    sandbox.writeFile("out/sub/" + gone[0], "below the folder");
+    QFile::link(sandbox.writeFile("victim", "precious"),
+                out + "/.arc83_2026-01-01-01_02.zip.linklink.tmp");
+    const ProcessOutput o = backup({"--id", kFileId, "--zip", "--dest", out});
+    ASSERT_EQ(o.code, 0) << o.err.toStdString();
+    for (const QString& name : gone)
+        EXPECT_FALSE(QFileInfo::exists(out + "/" + name)) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFileInfo::exists(out + "/" + name)) << name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(out + "/sub/" + gone[0]));
+    EXPECT_TRUE(QFileInfo(out + "/.arc83_2026-01-01-01_02.zip.linklink.tmp").isSymLink());
+    EXPECT_EQ(sandbox.readFile("victim"), "precious");
+}
+
+class BackupStopped : public BackupCommandTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BackupStopped, CancelsTheSaveAndLeavesNoTemporaryFile) {
+    // A database big enough that the save is still running when the signal comes: sparse, so
+    // it costs no disk.
+    const QString db = base + "/1Cv8.1CD";
+    const int fd = ::open(QFile::encodeName(db).constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 64LL << 30), 0);
+    ::close(fd);
+    sandbox.writeFile("out/earlier.zip", "earlier archive");
+    QProcess velmora;
+    velmora.start(VELMORA_BIN_DIR "/velmora", {"backup", "--id", kFileId, "--zip", "--dest", out});
+    ASSERT_TRUE(velmora.waitForStarted());
+    // Under way once its temporary file is there.
+    ASSERT_TRUE(velmora::test::waitFor([&] { return !archiveTemporaries(out).isEmpty(); }));
+    ::kill(pid_t(velmora.processId()), GetParam());
+    ASSERT_TRUE(velmora.waitForFinished(60000));
+    EXPECT_EQ(velmora.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(velmora.exitCode(), 128 + GetParam());
+    EXPECT_TRUE(QString::fromUtf8(velmora.readAllStandardError())
+                    .contains("Сохранение прервано пользователем."));
+    EXPECT_EQ(archiveTemporaries(out), QStringList());
+    QStringList left = QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left, QStringList({"earlier.zip"}));
+    EXPECT_TRUE(eventLog().contains("ZipFiles ; FormSave ; Данные не сохранены! Сохранение "
+                                    "прервано пользователем."));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, BackupStopped, ::testing::Values(SIGTERM, SIGINT, SIGHUP), [](const auto& info) {
+        return std::string(info.param == SIGTERM ? "Term" : info.param == SIGINT ? "Int" : "Hup");
+    });

@@ -1,6 +1,7 @@
 // Clearing of cache folders: the soft mode's choice of items, hard removal, links, undeletable
 // files and IDs that try to name something outside the data folder.
 #include "core/cache/CacheClearing.h"
+#include "platform/FolderHandle.h"
 #include "support/Immutable.h"
 #include "support/RecordingSink.h"
 #include "support/Sandbox.h"
@@ -11,8 +12,11 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velmora::cache;
 using velmora::test::Immutable;
@@ -188,12 +192,22 @@ TEST_F(CacheFixture, HostileNamesNameNothing) {
     box.writeFile("roaming-victim/keep.txt", "precious");
     box.writeFile("keep.txt", "precious");
     fillCache(roaming);
-    const QByteArrayList names = {"",    ".",    "..",    "../roaming-victim",   "/",
-                                  "a/b", "/etc", "..\\x", QByteArray("x\0y", 3), "../outside"};
+    const QByteArray backslashed = "..\\x-aaaaaaaa-0000-0000-0000-000000000001";
+    const QByteArrayList names = {"",
+                                  ".",
+                                  "..",
+                                  "../roaming-victim",
+                                  "/",
+                                  "a/b",
+                                  "/etc",
+                                  backslashed,
+                                  QByteArray("x\0y", 3),
+                                  "../outside",
+                                  "../aaaaaaaa-0000-0000-0000-000000000001"};
     for (const QByteArray& name : names) {
         SCOPED_TRACE(name.toStdString());
         const CacheFolder folder(roaming, name);
-        if (name == "..\\x") { // a backslash is an ordinary character of one name here
+        if (name == backslashed) { // a backslash is an ordinary character of one name here
             EXPECT_TRUE(folder.isValid());
             continue;
         }
@@ -202,7 +216,7 @@ TEST_F(CacheFixture, HostileNamesNameNothing) {
         EXPECT_FALSE(V8SoftClearCash(folder, true));
     }
     // An ID from a list file follows the plain-name rule on top.
-    EXPECT_FALSE(CacheFolder::ofListedId(roaming, "..\\x").isValid());
+    EXPECT_FALSE(CacheFolder::ofListedId(roaming, backslashed).isValid());
     EXPECT_FALSE(CacheFolder::ofListedId(roaming, "a b").isValid());
     EXPECT_TRUE(CacheFolder::ofListedId(roaming, kId).isValid());
     EXPECT_EQ(box.readFile("roaming-victim/keep.txt"), "precious");
@@ -246,3 +260,89 @@ TEST_F(CacheFixture, LockMarkerStaleHeldOrUndeletable) {
     EXPECT_TRUE(CacheFolderLocked(folder));
     EXPECT_TRUE(QFile::exists(lock));
 }
+
+namespace {
+
+// A folder that stands for another file system mounted below a cache folder: the mount probe
+// gives it a device of its own, as the kernel does for a real mount.
+class StandInMount {
+public:
+    explicit StandInMount(const QString& folder) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(folder).constData(), &st) == 0)
+            inode_ = st.st_ino;
+        const ino_t inode = inode_;
+        velmora::platform::setMountProbe([inode](int fd) {
+            velmora::platform::MountIdentity id = velmora::platform::mountOf(fd);
+            struct stat own {};
+            if (::fstat(fd, &own) == 0 && own.st_ino == inode)
+                id.mount += 1000003;
+            return id;
+        });
+    }
+    ~StandInMount() { velmora::platform::setMountProbe({}); }
+    StandInMount(const StandInMount&) = delete;
+    StandInMount& operator=(const StandInMount&) = delete;
+
+private:
+    ino_t inode_ = 0;
+};
+
+struct MountCase {
+    const char* where; // the mount point below the cache folder; "" for the cache folder itself
+    int mode;          // 0 soft, 1 hard
+};
+
+class MountBelowCache : public CacheFixture, public ::testing::WithParamInterface<MountCase> {};
+
+} // namespace
+
+TEST_P(MountBelowCache, IsNeverCrossed) {
+    const MountCase c = GetParam();
+    const QString cache = fillCache(roaming);
+    fillCache(local);
+    const QString mountPoint = QString(c.where).isEmpty() ? cache : cache + "/" + c.where;
+    write(mountPoint + "/foreign/data.bin");
+    write(mountPoint + "/top.bin");
+    const QStringList before = entriesOf(mountPoint);
+    StandInMount mount(mountPoint);
+    RecordingSink sink;
+    const bool ok = c.mode == 0 ? V8SoftClearCash(CacheFolder(roaming, kId.toUtf8()), true)
+                                : RemoveCacheForDeletedIB(roaming, local, kId.toUtf8());
+    EXPECT_FALSE(ok) << "the mount point cannot be removed";
+    EXPECT_EQ(entriesOf(mountPoint), before);
+    EXPECT_TRUE(before.contains("foreign") && before.contains("top.bin"));
+    EXPECT_EQ(entriesOf(mountPoint + "/foreign"), QStringList({"data.bin"}));
+    expectOutsideIntact();
+    if (c.mode == 0) {
+        ASSERT_EQ(sink.shown.size(), 1) << sink.shown.join("|").toStdString();
+        if (QString(c.where).isEmpty())
+            EXPECT_EQ(sink.shown[0], "Каталог " + cache +
+                                         " является точкой монтирования другой файловой "
+                                         "системы: очистка не выполняется!");
+        else
+            EXPECT_EQ(sink.shown[0], "Ошибка удаления каталога!\r\n" + cache + "/" +
+                                         QString(c.where).section('/', 0, 0));
+    } else {
+        EXPECT_EQ(entriesOf(local + kId).size(), 13) << "the local folder waits for the roaming";
+    }
+    if (!QString(c.where).isEmpty()) {
+        // Everything else went as usual.
+        EXPECT_FALSE(QFileInfo::exists(cache + "/cache.bin"));
+        EXPECT_FALSE(QFileInfo::exists(cache + "/outlink"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, MountBelowCache,
+                         ::testing::Values(MountCase{"mnt", 0}, MountCase{"mnt", 1},
+                                           MountCase{"sub.dir/inner/mnt", 0},
+                                           MountCase{"sub.dir/inner/mnt", 1}, MountCase{"", 0},
+                                           MountCase{"", 1}),
+                         [](const auto& info) {
+                             std::string name = info.param.where;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return (name.empty() ? std::string("CacheFolder") : name) +
+                                    (info.param.mode == 0 ? "_soft" : "_hard");
+                         });

@@ -6,6 +6,7 @@
 #include "core/cache/Sizes.h"
 #include "support/Sandbox.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStringEncoder>
@@ -39,6 +40,27 @@ TEST(CacheDataFolders, PerGenerationAndLocationCfg) {
     box.writeFile("~/.1cv8/1C/1cv8/location.cfg", "location=/first\n  location=/second  \n");
     EXPECT_EQ(GetV8UserDataFolder(83, 1), "/second/");
 }
+
+// A relative location would be taken from the current folder, wherever the program was started.
+class RelativeLocation : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RelativeLocation, IsPassedOver) {
+    Sandbox box;
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(box.makeDir("elsewhere")));
+    box.writeFile("~/.1cv8/1C/1cv8/location.cfg", "location=" + QByteArray(GetParam()) + "\n");
+    const QString alone = GetV8UserDataFolder(83, 1);
+    // An absolute value before it stays in force.
+    box.writeFile("~/.1cv8/1C/1cv8/location.cfg",
+                  "location=/first\nlocation=" + QByteArray(GetParam()) + "\n");
+    const QString after = GetV8UserDataFolder(83, 1);
+    QDir::setCurrent(cwd);
+    EXPECT_EQ(alone, box.home() + "/.1cv8/1C/1cv8/");
+    EXPECT_EQ(after, "/first/");
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RelativeLocation,
+                         ::testing::Values(".", "..", "data", "./x", "~/x", " /x", "..\\x"));
 
 TEST(CacheDataFolders, TemplatesFolder) {
     Sandbox box;

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -341,3 +342,71 @@ TEST_F(ClearCommands, AFolderNameThatIsNotUtf8IsSizedOpenedAndClearedByItsBytes)
     struct stat st;
     EXPECT_NE(::lstat(folder.constData(), &st), 0);
 }
+
+namespace {
+
+// A shared list that gives an infobase the name of a folder the platform keeps beside the
+// caches, or any other ID that cannot be an infobase's.
+class PlatformFolderId : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        roaming = box.path("~/.1cv8/1C/1cv8/");
+        box.writeFile("~/.1C/1cestart/ibases.v8i", "[Шаблоны]\nConnect=Srvr=\"s\";Ref=\"t\";\nID=" +
+                                                       QByteArray(GetParam()) + "\nFolder=/\n");
+        kept =
+            box.writeFile("~/.1cv8/1C/1cv8/" + QString::fromUtf8(GetParam()) + "/t.st", "template");
+        catalogue::FillOptions o;
+        o.generation = 83;
+        o.listFile = box.path("~/.1C/1cestart/ibases.v8i");
+        o.infobaseSettingsFile = box.path("~/.config/1CVelmora/ibases83.ini");
+        o.showDelConfigs = true;
+        fill = catalogue::TreeFill(o);
+        ASSERT_TRUE(fill.error.isEmpty());
+    }
+    ClearRequest request(int mode) {
+        ClearRequest r;
+        r.tree = &fill.tree;
+        r.view = &view;
+        r.mode = mode;
+        r.roaming = roaming;
+        r.local = roaming; // the platform keeps one data folder for both on Linux
+        return r;
+    }
+
+    Sandbox box;
+    QString roaming, kept;
+    catalogue::FillResult fill;
+    RecordingView view;
+};
+
+} // namespace
+
+TEST_P(PlatformFolderId, LeadsToNoDeletion) {
+    const QString id = QString::fromUtf8(GetParam());
+    RecordingSink sink(true);
+    TreeNode* infobase = catalogue::GetNodeByDataID(fill.tree, id);
+    ASSERT_NE(infobase, nullptr);
+    for (int mode : {kSoftClear, kHardClear}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(ClearCacheForConfig(request(mode), infobase), ClearResult::Refused);
+        EXPECT_EQ(ClearCacheForAllConfigs(request(mode), nullptr), ClearResult::Failed);
+        EXPECT_FALSE(RemoveCacheForDeletedIB(roaming, roaming, id.toUtf8()));
+        EXPECT_FALSE(V8SoftClearCash(CacheFolder(roaming, id.toUtf8()), true));
+    }
+    EXPECT_EQ(box.readFile(kept), "template");
+    EXPECT_TRUE(sink.asked.size() == 2) << sink.asked.join("|").toStdString();
+    EXPECT_EQ(sink.shown.value(0), "ID " + id +
+                                       " не может быть именем каталога кэша: очистка не "
+                                       "выполняется!");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, PlatformFolderId,
+                         ::testing::Values("tmplts", "ExtCompT",
+                                           "00000000-0000-0000-0000-000000000000", "short-id",
+                                           "1cv8strt.pfl"),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char c : std::string(info.param))
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });

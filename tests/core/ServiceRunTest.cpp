@@ -62,7 +62,8 @@ protected:
         EXPECT_TRUE(service.running());
         EXPECT_TRUE(velmora::test::waitFor([&] { return outcome.has_value(); }));
         EXPECT_FALSE(service.running());
-        EXPECT_EQ(waited, QStringList({service.files().output}));
+        // The planned name; the outcome tells the name the file really took.
+        EXPECT_EQ(waited.size(), 1);
         return outcome.value_or(RunOutcome{});
     }
     QStringList logLines() const {
@@ -93,8 +94,15 @@ TEST_F(ServiceRunTest, UnloadsDataAndLogsBothSteps) {
     EXPECT_EQ(o.text, "Сохранение завершено!\r\n" + dt);
     const QVector<FakeRun> runs = fake.runs();
     ASSERT_EQ(runs.size(), 1);
+    // The platform writes into a folder made for the run; the files then take their names.
+    ASSERT_EQ(runs[0].argv.size(), 9);
+    const QString work = QFileInfo(runs[0].argv[6]).path() + '/';
+    EXPECT_TRUE(work.startsWith(out + ".velmora-run-")) << work.toStdString();
     EXPECT_EQ(runs[0].argv, QStringList({exe, "config", "/F" + base, "/NИванов", "/Pтайна",
-                                         "/DumpIB", dt, "/Out", out + "d83_" + kStamp + ".log"}));
+                                         "/DumpIB", work + "d83_" + kStamp + ".dt", "/Out",
+                                         work + "d83_" + kStamp + ".log"}));
+    EXPECT_TRUE(QFileInfo(out + "d83_" + kStamp + ".log").isFile());
+    EXPECT_FALSE(QFileInfo::exists(work));
     EXPECT_TRUE(QFileInfo(dt).isFile());
     EXPECT_EQ(logLines(),
               QStringList({"V8DumpData ; FormSave ;  ConnectLine =  /F\"" + base + "\" ",
@@ -121,8 +129,9 @@ TEST_F(ServiceRunTest, FailuresByWhatThePlatformLeft) {
     RunOutcome o = run(request(ServiceMode::SaveConfig, "File=\"" + base + "\";"));
     qunsetenv("FAKE1C_EXIT");
     EXPECT_FALSE(o.ok);
-    EXPECT_EQ(o.text, "Данные не сохранены!");
-    EXPECT_EQ(logLines().last(), "V8SaveConfig ; FormSave ;  Данные не сохранены! ");
+    EXPECT_EQ(o.text, "Данные не сохранены!\r\nПлатформа завершилась с кодом 1.");
+    EXPECT_EQ(logLines().last(),
+              "V8SaveConfig ; FormSave ;  Данные не сохранены! Платформа завершилась с кодом 1.");
 
     // A file of the same name from an earlier run of the same minute is no success.
     sandbox.writeFile("out/d83_" + kStamp + ".cf", "earlier");
@@ -228,3 +237,168 @@ TEST_F(ServiceRunTest, ZipCancelledOrUnreadableLeavesTheEarlierArchive) {
     EXPECT_EQ(sandbox.readFile("out/arc83_" + kStamp + ".zip"), "earlier archive");
     EXPECT_TRUE(logLines().last().startsWith("ZipFiles ; FormSave ; Данные не сохранены! "));
 }
+
+TEST_F(ServiceRunTest, APrefixIsAPlainPartOfTheFileName) {
+    sandbox.writeFile("bases/Бухгалтерия/1Cv8.1CD", "database");
+    const struct {
+        const char* prefix;
+        const char* shown;
+    } refused[] = {{"../../x", "../../x"},
+                   {"a/b", "a/b"},
+                   {"/tmp/x", "/tmp/x"},
+                   {"x\ny", "x\\x0ay"},
+                   {"\x1b]0;t", "\\x1b]0;t"}};
+    for (const auto& c : refused) {
+        for (ServiceMode mode : {ServiceMode::Zip, ServiceMode::Dump, ServiceMode::Test}) {
+            SCOPED_TRACE(std::string(c.prefix) + " " + ModeWord(mode).toStdString());
+            RunRequest r = request(mode, "File=\"" + base + "\";");
+            r.prefix = QString::fromUtf8(c.prefix);
+            const RunOutcome o = run(r);
+            EXPECT_FALSE(o.ok);
+            EXPECT_TRUE(o.text.endsWith(
+                "\r\nНедопустимый префикс имени файла: \"" + QString::fromUtf8(c.shown) +
+                "\".\r\nПрефикс должен быть частью имени файла: без символа \"/\" и без "
+                "управляющих символов."))
+                << o.text.toStdString();
+        }
+    }
+    EXPECT_TRUE(fake.runs().isEmpty());
+    EXPECT_TRUE(QDir(out).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(QDir(sandbox.path("")).entryList({"x*"}).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists("/tmp/x83_" + kStamp + ".zip"));
+
+    // Dots and blanks are ordinary characters of a name.
+    RunRequest plain = request(ServiceMode::Zip, QString());
+    plain.prefix = ".. архив ";
+    const RunOutcome o = run(plain);
+    EXPECT_TRUE(o.ok) << o.text.toStdString();
+    EXPECT_TRUE(QFileInfo(out + ".. архив 83_" + kStamp + ".zip").isFile());
+}
+
+namespace {
+
+// The hidden working folders of platform runs left in a folder.
+QStringList workFolders(const QString& folder) {
+    return QDir(folder).entryList({".velmora-run-*"}, QDir::Dirs | QDir::Hidden);
+}
+
+} // namespace
+
+TEST_F(ServiceRunTest, AFailedUnloadIsNoUnloadAndCutsNoEarlierOne) {
+    // An unload of the same minute is there; the platform writes part of the new one and fails.
+    sandbox.writeFile("out/d83_" + kStamp + ".dt", "earlier unload");
+    qputenv("FAKE1C_EXIT", "1");
+    qputenv("FAKE1C_PARTIAL", "1");
+    const RunOutcome o = run(request(ServiceMode::Dump, "File=\"" + base + "\";"));
+    qunsetenv("FAKE1C_EXIT");
+    qunsetenv("FAKE1C_PARTIAL");
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.text, "Данные не сохранены!\r\nПлатформа завершилась с кодом 1.");
+    ASSERT_EQ(fake.runs().size(), 1);
+    EXPECT_EQ(sandbox.readFile("out/d83_" + kStamp + ".dt"), "earlier unload");
+    QStringList files = QDir(out).entryList(QDir::Files | QDir::Hidden);
+    files.sort();
+    // The platform's log is kept beside, under a name of its own; no part of an unload is left.
+    EXPECT_EQ(files, QStringList({"d83_" + kStamp + ".dt", "d83_" + kStamp + "_2.log"}));
+    EXPECT_EQ(workFolders(out), QStringList());
+}
+
+TEST_F(ServiceRunTest, ThePlatformIsNeverHandedANameThatExists) {
+    // Another user of a shared backup folder plants links at the names of the minute.
+    const QString victim = sandbox.writeFile("victim.txt", "precious");
+    QFile::link(victim, out + "d83_" + kStamp + ".dt");
+    QFile::link(victim, out + "d83_" + kStamp + ".log");
+    const RunOutcome o = run(request(ServiceMode::Dump, "File=\"" + base + "\";"));
+    const QString dt = out + "d83_" + kStamp + "_2.dt";
+    EXPECT_TRUE(o.ok) << o.text.toStdString();
+    EXPECT_EQ(o.text, "Сохранение завершено!\r\n" + dt);
+    EXPECT_EQ(sandbox.readFile("victim.txt"), "precious");
+    EXPECT_TRUE(QFileInfo(out + "d83_" + kStamp + ".dt").isSymLink());
+    EXPECT_TRUE(sandbox.readFile("out/d83_" + kStamp + "_2.dt").startsWith("FAKE1C DumpIB"));
+    EXPECT_TRUE(QFileInfo(out + "d83_" + kStamp + "_2.log").isFile());
+    // The names it was handed lay in a folder made for the run, which is gone again.
+    const QVector<FakeRun> runs = fake.runs();
+    ASSERT_EQ(runs.size(), 1);
+    const QString handed = runs[0].argv.value(runs[0].argv.indexOf("/DumpIB") + 1);
+    EXPECT_TRUE(handed.startsWith(out + ".velmora-run-")) << handed.toStdString();
+    EXPECT_TRUE(handed.endsWith("/d83_" + kStamp + ".dt"));
+    EXPECT_EQ(workFolders(out), QStringList());
+    EXPECT_EQ(logLines().last(), "V8DumpData ; FormSave ;  Сохранение завершено! " + dt);
+}
+
+TEST_F(ServiceRunTest, SavesOfTwoInfobasesInOneMinuteKeepBoth) {
+    const QString other = sandbox.makeDir("bases/Склад");
+    sandbox.writeFile("bases/Бухгалтерия/1Cv8.1CD", "first database");
+    sandbox.writeFile("bases/Склад/1Cv8.1CD", "second database");
+    const struct {
+        ServiceMode mode;
+        const char* prefix;
+        QStringList names; // the first run's and the second's
+    } cases[] = {
+        {ServiceMode::Zip, "arc", {"arc83_" + kStamp + ".zip", "arc83_" + kStamp + "_2.zip"}},
+        {ServiceMode::Dump, "d", {"d83_" + kStamp + ".dt", "d83_" + kStamp + "_2.dt"}},
+        {ServiceMode::SaveConfig, "d", {"d83_" + kStamp + ".cf", "d83_" + kStamp + "_2.cf"}},
+        {ServiceMode::Test, "d", {"Test83d_" + kStamp + ".txt", "Test83d_" + kStamp + "_2.txt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ModeWord(c.mode).toStdString());
+        // A folder per kind: the unloads of data and configuration share their log's name.
+        const QString target = sandbox.makeDir("out/" + ModeWord(c.mode)) + '/';
+        QStringList reported;
+        for (const QString& folder : {base, other}) {
+            RunRequest r = request(c.mode, "File=\"" + folder + "\";");
+            r.ibPath = folder;
+            r.prefix = c.prefix;
+            r.folderText = target;
+            const RunOutcome o = run(r);
+            EXPECT_TRUE(o.ok) << o.text.toStdString();
+            reported << o.output;
+            if (c.mode != ServiceMode::Test)
+                EXPECT_TRUE(logLines().last().endsWith(o.output)) << "the real name is logged";
+        }
+        EXPECT_EQ(reported, QStringList({target + c.names[0], target + c.names[1]}));
+    }
+    // Each file holds its own infobase.
+    for (const auto& [name, data] : {std::pair{"arc83_" + kStamp + ".zip", "first database"},
+                                     std::pair{"arc83_" + kStamp + "_2.zip", "second database"}}) {
+        QProcess unzip;
+        unzip.start("unzip", {"-p", out + "ZIP/" + name, "1Cv8.1CD"});
+        ASSERT_TRUE(unzip.waitForFinished(60000));
+        EXPECT_EQ(unzip.readAllStandardOutput(), QByteArray(data));
+    }
+    EXPECT_TRUE(sandbox.readFile("out/DT/d83_" + kStamp + ".dt").contains("Бухгалтерия"));
+    EXPECT_TRUE(sandbox.readFile("out/DT/d83_" + kStamp + "_2.dt").contains("Склад"));
+    EXPECT_TRUE(QFileInfo(out + "DT/d83_" + kStamp + "_2.log").isFile());
+    EXPECT_TRUE(QFileInfo(out + "TEST/Test83d_" + kStamp + "_2.log").isFile());
+}
+
+class PlatformRunAtQuit : public ServiceRunTest,
+                          public ::testing::WithParamInterface<ServiceMode> {};
+
+TEST_P(PlatformRunAtQuit, FinishesOnItsOwnAndTheLogSaysSo) {
+    qputenv("FAKE1C_SLEEP_MS", "1500");
+    QString workFolder;
+    {
+        ServiceRun service(request(GetParam(), "File=\"" + base + "\";"));
+        service.start();
+        ASSERT_EQ(fake.waitForRuns(1).size(), 1);
+        ASSERT_EQ(workFolders(out).size(), 1);
+        workFolder = out + workFolders(out).value(0);
+        // The program closes now, the run still going.
+    }
+    qunsetenv("FAKE1C_SLEEP_MS");
+    EXPECT_EQ(logLines().last(),
+              RunEvent(GetParam()) +
+                  " ; FormSave ;  Программа закрыта до окончания операции платформы: операция "
+                  "продолжается, ее файлы останутся в каталоге " +
+                  workFolder);
+    // The platform was not killed: it ends by itself and writes its outcome.
+    const QString result = GetParam() == ServiceMode::Test
+                               ? workFolder + "/Test83d_" + kStamp + ".log"
+                               : workFolder + "/d83_" + kStamp + ".dt";
+    EXPECT_TRUE(velmora::test::waitFor([&] { return QFileInfo(result).size() > 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PlatformRunAtQuit,
+                         ::testing::Values(ServiceMode::Dump, ServiceMode::Test),
+                         [](const auto& info) { return ModeWord(info.param).toStdString(); });

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -187,6 +188,41 @@ TEST(ZipSave, CancelLeavesNothingBehindAndKeepsTheEarlierArchive) {
     EXPECT_EQ(sandbox.readFile("out/arc.zip"), kOldArchive);
     EXPECT_EQ(leftovers(sandbox.path("out")), QStringList{"arc.zip"});
 }
+
+// Another program writes to the database or cuts it while the save reads it.
+class ChangedDuringSave : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ChangedDuringSave, FailsAndKeepsTheEarlierArchive) {
+    Sandbox sandbox;
+    const QString source = sandbox.writeFile("base/1Cv8.1CD", sampleData(6 * kBlock, 3));
+    const QString target = sandbox.writeFile("out/arc.zip", kOldArchive);
+    const std::string change = GetParam();
+    bool changed = false;
+    const std::atomic<bool> noCancel(false);
+    const ZipSaveResult result = saveZip(source, target, noCancel, [&](qint64 done, qint64) {
+        if (changed || done < kBlock)
+            return;
+        changed = true;
+        QFile file(source);
+        if (change == "grows") {
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write(QByteArray(100, 'n'));
+        } else if (change == "shrinks") {
+            ASSERT_TRUE(file.resize(2 * kBlock));
+        } else { // the same size, only the modification time tells
+            const struct timespec old[2] = {{978307200, 0}, {978307200, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(source).constData(), old, 0), 0);
+        }
+    });
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(result.status, ZipSaveResult::ReadFailed);
+    EXPECT_EQ(result.error, QString("Файл %1 изменился во время сохранения.").arg(source));
+    EXPECT_EQ(sandbox.readFile("out/arc.zip"), kOldArchive);
+    EXPECT_EQ(leftovers(sandbox.path("out")), QStringList{"arc.zip"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChangedDuringSave,
+                         ::testing::Values("grows", "shrinks", "touched"));
 
 TEST(ZipSave, AnUnreadableSourceIsReportedAndTheEarlierArchiveKept) {
     Sandbox sandbox;

@@ -6,7 +6,8 @@
 // "/DumpResult f" writes the exit code to f; the test and repair run ("/IBCheckAndRepair") reports
 // in its "/Out" text. An unload names the infobase it came from ("/F<folder>" or the
 // "/IBConnectionString" value). $FAKE1C_EXIT sets the exit code (default 0) and
-// $FAKE1C_SLEEP_MS how long it runs before it ends.
+// $FAKE1C_SLEEP_MS how long it runs before it ends. With $FAKE1C_PARTIAL set, a failing unload
+// still writes the start of its file, as a platform that breaks off mid-way does.
 //
 // Keys are matched without regard to case, as the platform does; the value is the next argument.
 
@@ -110,12 +111,14 @@ int main(int argc, char** argv) {
     if (sleepMs > 0)
         QThread::msleep(static_cast<unsigned long>(sleepMs));
 
-    if (code == 0) {
+    const bool partial = !qEnvironmentVariableIsEmpty("FAKE1C_PARTIAL");
+    if (code == 0 || partial) {
         for (const char* key : {"/DumpIB", "/DumpCfg"}) {
             const QString target = valueOf(args, key);
             if (!target.isNull())
-                writeFile(target, QByteArray("FAKE1C ") + (key + 1) + " " +
-                                      infobaseOf(args).toUtf8() + '\n');
+                writeFile(target, code == 0 ? QByteArray("FAKE1C ") + (key + 1) + " " +
+                                                  infobaseOf(args).toUtf8() + '\n'
+                                            : QByteArray("FAKE1C partial"));
         }
     }
     const QString out = valueOf(args, "/Out");

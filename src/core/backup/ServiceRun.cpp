@@ -8,15 +8,27 @@
 #include "core/params/InfobaseParams.h"
 #include "core/settings/Blank.h"
 #include "platform/BatchProcess.h"
+#include "platform/FileAccess.h"
+#include "platform/FolderHandle.h"
+#include "platform/StreamFile.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
+
+#include <cerrno>
 
 namespace velmora::backup {
 
 namespace {
 
 const QString kSource = QStringLiteral("FormSave");
+// The name of an archive of a run: prefix + code + "_" + stamp (+ "_" + number) + ".zip".
+const QRegularExpression
+    kArchiveName(QStringLiteral("[^/]*_\\d{4}-\\d{2}-\\d{2}-\\d{2}_\\d{2}(_\\d+)?\\.zip"));
+// The working folders of platform runs inside a target folder (hidden).
+const QString kWorkPrefix = QStringLiteral(".velmora-run-");
 
 } // namespace
 
@@ -45,6 +57,15 @@ ServiceRun::~ServiceRun() {
         cancel_ = true;
         worker_->wait();
         delete worker_;
+    }
+    if (process_ && process_->running()) {
+        // Killing the platform would cut a repair or an unload off mid-way, with a damaged
+        // infobase or file and no outcome: it finishes on its own and writes its result.
+        process_->detach();
+        diag::WriteLog(RunEvent(request_.mode), kSource,
+                       QStringLiteral(" Программа закрыта до окончания операции платформы: "
+                                      "операция продолжается, ее файлы останутся в каталоге ") +
+                           workFolder_);
     }
 }
 
@@ -85,7 +106,14 @@ void ServiceRun::startZip() {
             this, [this, done, total] { emit progress(done, total); }, Qt::QueuedConnection);
     };
     worker_ = QThread::create([this, source, target, result, onProgress] {
-        *result = saveZip(source, target, cancel_, onProgress);
+        // Another infobase saved to the same folder in the same minute may have the same name:
+        // an existing file is never replaced, the archive takes a numbered name instead.
+        ZipSaveOptions options;
+        options.replace = false;
+        // Archives cut off by a killed Velmora leave their hidden temporary files, gigabytes
+        // each with a real database; they go before a new one is written.
+        platform::removePendingLeftovers(QFileInfo(target).path(), kArchiveName);
+        *result = saveZip(source, target, cancel_, onProgress, options);
     });
     connect(worker_, &QThread::finished, this, [this, result] {
         worker_->deleteLater();
@@ -97,6 +125,8 @@ void ServiceRun::startZip() {
             detail = result->error;
         // An earlier archive of the same name may still be there after a failure: only the
         // save's own result counts, together with the file it reports.
+        if (result->ok())
+            files_.output = result->target;
         const bool ok = result->ok() && QFileInfo(files_.output).isFile();
         RunOutcome outcome = MakeOutcome(ServiceMode::Zip, ok, files_.output, detail);
         outcome.cancelled = result->status == ZipSaveResult::Cancelled;
@@ -107,49 +137,124 @@ void ServiceRun::startZip() {
 
 void ServiceRun::startBatch() {
     const QString exe = launch::GetPlatformExe(request_.code.toInt(), request_.id);
-    const BatchRun run = BuildBatchRun(request_.mode, exe, request_.ibConnect, request_.login,
-                                       request_.password, files_);
     diag::WriteLog(RunEvent(request_.mode), kSource,
-                   QStringLiteral(" ConnectLine = ") + run.maskedConnect);
+                   QStringLiteral(" ConnectLine = ") +
+                       BuildBatchRun(request_.mode, exe, request_.ibConnect, request_.login,
+                                     request_.password, files_)
+                           .maskedConnect);
     emit waiting(files_.output);
-
-    // The run succeeded when the platform wrote its file: for a test the result file, else the
-    // output. A file of the same name left by an earlier run of the same minute does not count.
-    const QString evidence = request_.mode == ServiceMode::Test ? files_.log : files_.output;
-    const QFileInfo before(evidence);
-    const bool existed = before.exists();
-    const QDateTime stamp = before.lastModified();
-    const qint64 size = before.size();
-    const auto written = [evidence, existed, stamp, size] {
-        const QFileInfo after(evidence);
-        return after.isFile() &&
-               (!existed || after.lastModified() != stamp || after.size() != size);
-    };
 
     // Nothing is started that could not write its files.
     QString problem = folderProblem();
     if (problem.isEmpty() && settings::IsBlank(exe))
         problem = QStringLiteral("Не найдена установленная платформа 1С:Предприятия.");
+    // The platform writes into a fresh folder of its own inside the target folder: it is never
+    // handed a name that exists, so a link planted in a shared backup folder cannot aim it at
+    // another file, and an earlier file of the same name is never cut short by a failed run.
+    int error = 0;
+    if (problem.isEmpty()) {
+        workFolder_ =
+            platform::makePrivateFolder(RunFolder(request_.folderText), kWorkPrefix, &error);
+        if (workFolder_.isEmpty())
+            problem = QStringLiteral("Не удалось создать временный каталог в %1: %2.")
+                          .arg(RunFolder(request_.folderText), platform::systemErrorText(error));
+    }
     if (!problem.isEmpty()) {
         finishLater(MakeOutcome(request_.mode, false, files_.output, problem));
         return;
     }
+    const QString work = workFolder_ + QLatin1Char('/');
+    workFiles_ = {work + QFileInfo(files_.output).fileName(),
+                  work + QFileInfo(files_.log).fileName()};
+    const BatchRun run = BuildBatchRun(request_.mode, exe, request_.ibConnect, request_.login,
+                                       request_.password, workFiles_);
     process_ = new platform::BatchProcess(this);
     connect(process_, &platform::BatchProcess::ended, this,
-            [this, exe, written](bool started, const QString& error) {
+            [this, exe](bool started, const QString& startError) {
+                const int exitCode = process_->exitCode();
+                const bool normalExit = process_->exitedNormally();
                 process_->deleteLater();
                 process_ = nullptr;
-                // The arguments may hold the password: only the program is named.
-                const QString detail = started
-                                           ? QString()
-                                           : QStringLiteral("Не удалось запустить программу!\r\n") +
-                                                 exe + QStringLiteral("\r\n") + error;
-                finish(MakeOutcome(request_.mode, written(), files_.output, detail));
+                RunOutcome outcome = settleBatch(started, exitCode, normalExit);
+                if (!started) {
+                    // The arguments may hold the password: only the program is named.
+                    outcome = MakeOutcome(request_.mode, false, files_.output,
+                                          QStringLiteral("Не удалось запустить программу!\r\n") +
+                                              exe + QStringLiteral("\r\n") + startError);
+                }
+                finish(outcome);
             });
     process_->start(run.command.program, run.command.arguments);
 }
 
+namespace {
+
+// A regular file that is not empty (a link in its place does not count).
+bool nonEmptyFile(const QString& name) {
+    const QFileInfo info(name);
+    return !info.isSymLink() && info.isFile() && info.size() > 0;
+}
+
+bool present(const QString& name) {
+    const QFileInfo info(name);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
+RunOutcome ServiceRun::settleBatch(bool started, int exitCode, bool normalExit) {
+    const bool test = request_.mode == ServiceMode::Test;
+    // An unload counts only when the platform said it succeeded and the file holds something;
+    // a test and repair that found and mended errors still wrote its result file.
+    const bool ok =
+        started &&
+        (test ? QFileInfo(workFiles_.log).isFile() && !QFileInfo(workFiles_.log).isSymLink()
+              : normalExit && exitCode == 0 && nonEmptyFile(workFiles_.output));
+    QString why;
+    if (started && !ok && !test)
+        why = !normalExit ? QStringLiteral("Платформа завершилась аварийно.")
+              : exitCode != 0 ? QStringLiteral("Платформа завершилась с кодом %1.").arg(exitCode)
+                              : QStringLiteral("Платформа не записала файл выгрузки.");
+    if (!ok && !test)
+        QFile::remove(workFiles_.output); // a part of an unload is no unload
+    // The files take their final names without replacing anything: the first number whose
+    // names are both free.
+    const bool hasOutput = present(workFiles_.output);
+    const bool hasLog = present(workFiles_.log);
+    RunFiles final = files_;
+    bool moved = !hasOutput && !hasLog;
+    int error = 0;
+    for (int n = 1; n <= kMaxNumber && !moved && (error == 0 || error == EEXIST); ++n) {
+        final = NumberedFiles(files_, n);
+        if (present(final.output) || present(final.log))
+            continue;
+        if (hasOutput && !platform::renameNoReplace(workFiles_.output, final.output, &error))
+            continue;
+        if (hasLog && !platform::renameNoReplace(workFiles_.log, final.log, &error)) {
+            if (hasOutput)
+                platform::renameNoReplace(final.output, workFiles_.output);
+            continue;
+        }
+        moved = true;
+    }
+    if (moved) {
+        files_ = final;
+        platform::removeFolderTree(QFile::encodeName(workFolder_));
+    }
+    if (!ok)
+        return MakeOutcome(request_.mode, false, files_.output, why);
+    if (!moved)
+        return MakeOutcome(request_.mode, false, files_.output,
+                           QStringLiteral("Не удалось дать файлу окончательное имя; он остался в "
+                                          "каталоге %1.")
+                               .arg(workFolder_));
+    return MakeOutcome(request_.mode, true, files_.output);
+}
+
 QString ServiceRun::folderProblem() const {
+    // A prefix from the stored parameters must not lead the files out of the chosen folder.
+    if (const QString problem = PrefixProblem(request_.prefix); !problem.isEmpty())
+        return problem;
     const QString folder = RunFolder(request_.folderText);
     if (QFileInfo(folder).isDir())
         return {};

@@ -42,7 +42,9 @@ class ServiceRun : public QObject {
     Q_OBJECT
 public:
     explicit ServiceRun(RunRequest request, QObject* parent = nullptr);
-    // A save still running is cancelled and waited for (its temporary file goes).
+    // A save still running is cancelled and waited for (its temporary file goes). A platform
+    // run still going is never cut off: it is left to finish on its own, its files stay in its
+    // working folder, and the event log says so.
     ~ServiceRun() override;
 
     // Starts the operation with the time stamp of now; waiting(), then finished() follow.
@@ -50,6 +52,7 @@ public:
     // Asks a running ZIP save to stop; a platform run cannot be cancelled.
     void cancel();
     bool running() const { return running_; }
+    // The files of the run: once it has finished, the names they really took.
     const RunFiles& files() const { return files_; }
 
 signals:
@@ -63,6 +66,8 @@ private:
     void startZip();
     void startBatch();
     void finish(const RunOutcome& outcome);
+    // After the platform has ended: the outcome, with the files moved to their final names.
+    RunOutcome settleBatch(bool started, int exitCode, bool normalExit);
     void finishLater(const RunOutcome& outcome);
     // Why the target folder cannot take the files; empty when it can.
     QString folderProblem() const;
@@ -74,6 +79,10 @@ private:
     std::atomic<int> lastPermille_{-1};
     QThread* worker_ = nullptr;
     platform::BatchProcess* process_ = nullptr;
+    // The folder only this user can write to, inside the target folder, where the platform
+    // writes; and the names the files have there.
+    QString workFolder_;
+    RunFiles workFiles_;
 };
 
 } // namespace velmora::backup

@@ -1,6 +1,7 @@
 #include "ZipSave.h"
 
 #include "ParallelDeflate.h"
+#include "RunFiles.h"
 #include "core/io/FileRead.h"
 #include "platform/StreamFile.h"
 
@@ -190,24 +191,48 @@ ZipSaveResult saveZip(const QString& sourceFile, const QString& targetZip,
     case ParallelDeflate::Outcome::WriteFailed:
         break;
     }
-    if (!zip64 && (bytesIn >= kZip32Limit || deflate.bytesOut() >= kZip32Limit)) {
-        // Only a file that grew past the limit while it was read gets here.
+    // A database that another program wrote to or cut while it was read would be archived
+    // half old, half new: such an archive is no copy of it. The file is compared after its last
+    // read with the state it had when opened.
+    const bool changed = outcome == ParallelDeflate::Outcome::Finished &&
+                         (bytesIn != total || source.changedSinceOpen());
+    if (changed || (!zip64 && (bytesIn >= kZip32Limit || deflate.bytesOut() >= kZip32Limit))) {
         archive.discard();
         return failure(Status::ReadFailed,
                        QStringLiteral("Файл %1 изменился во время сохранения.").arg(sourceFile),
                        bytesIn);
     }
-    if (outcome != ParallelDeflate::Outcome::Finished || rc != ZIP_OK || closed != ZIP_OK ||
-        !archive.commit()) {
+    const auto writeFailed = [&] {
         const int code = archive.errorCode();
         archive.discard();
         return failure(Status::WriteFailed, writeFailureText(targetZip, code ? code : EIO),
                        bytesIn);
+    };
+    if (outcome != ParallelDeflate::Outcome::Finished || rc != ZIP_OK || closed != ZIP_OK)
+        return writeFailed();
+    QString taken = targetZip;
+    if (options.replace) {
+        if (!archive.commit())
+            return writeFailed();
+    } else {
+        // An existing file of the name, whoever made it, stays: the archive takes the first free
+        // numbered name, claimed in one step so that nothing made meanwhile is replaced either.
+        PendingFile::Claim claim = PendingFile::Claim::Taken;
+        for (int n = 1; n <= kMaxNumber && claim == PendingFile::Claim::Taken; ++n) {
+            taken = NumberedName(targetZip, n);
+            claim = archive.commitNew(taken);
+        }
+        if (claim != PendingFile::Claim::Done) {
+            if (claim == PendingFile::Claim::Taken)
+                return failure(Status::WriteFailed, writeFailureText(targetZip, EEXIST), bytesIn);
+            return writeFailed();
+        }
     }
     ZipSaveResult result;
     result.status = Status::Saved;
     result.bytesIn = bytesIn;
     result.bytesOut = archive.size();
+    result.target = taken;
     return result;
 }
 

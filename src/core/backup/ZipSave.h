@@ -14,6 +14,9 @@ struct ZipSaveOptions {
     int level = 6;
     // Compressing threads; 0 means one per core.
     int threads = 0;
+    // Whether a finished archive may take the place of an existing file of the target's name.
+    // When not, it takes the first free name of NumberedName(target, 2, 3, ...) instead.
+    bool replace = true;
 };
 
 struct ZipSaveResult {
@@ -23,6 +26,7 @@ struct ZipSaveResult {
     QString error;
     qint64 bytesIn = 0;  // bytes of the source read
     qint64 bytesOut = 0; // size of the finished archive
+    QString target;      // the name the finished archive took
     bool ok() const { return status == Saved; }
 };
 

@@ -74,6 +74,15 @@ bool V8SoftClearCash(const CacheFolder& pCacheFolder, bool pShowWarnings) {
                     : QStringLiteral("Каталог %1 не удалось открыть!").arg(shown(path)));
         return false;
     }
+    if (handle.isMountRoot()) {
+        // Another file system mounted in the cache folder's place is not the platform's cache.
+        if (pShowWarnings)
+            messages().showMessage(QStringLiteral("Каталог %1 является точкой монтирования "
+                                                  "другой файловой системы: очистка не "
+                                                  "выполняется!")
+                                       .arg(shown(path)));
+        return false;
+    }
     bool complete = true;
     const QByteArrayList items = ListSoftClearItems(path, QByteArray(), &complete);
     bool ok = complete;

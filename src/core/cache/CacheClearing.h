@@ -24,11 +24,13 @@ QByteArrayList ListSoftClearItems(const QByteArray& folder, const QByteArray& fo
 // Soft clearing of a cache folder: deletes every item ListSoftClearItems names, going on after a
 // failure; with showWarnings each failure is reported ("Ошибка удаления файла!" or "Ошибка
 // удаления каталога!" and the full name). True when every deletion succeeded. A link in place of
-// the cache folder is not cleared through (reported, false).
+// the cache folder, or another file system mounted there, is not cleared through (reported,
+// false); a folder with a mount point inside is an item that cannot be deleted.
 bool V8SoftClearCash(const CacheFolder& pCacheFolder, bool pShowWarnings);
 
 // Deletes a folder with all its contents, never following a symbolic link (a link is deleted
-// as a link). True when the folder itself is gone.
+// as a link) and never crossing into another mounted file system. True when the folder itself
+// is gone.
 bool RemoveFolderTree(const QByteArray& folder);
 
 // Hard clearing: removes pCacheRoaming + pID and then, only when that succeeded and

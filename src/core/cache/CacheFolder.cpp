@@ -11,9 +11,13 @@ bool IsSingleComponent(const QByteArray& name) {
            !name.contains('\0');
 }
 
+bool IsClearableCacheName(const QByteArray& name) {
+    return IsSingleComponent(name) && name.size() > 30 && name != kZeroGuid;
+}
+
 CacheFolder::CacheFolder(const QString& dataFolder, const QByteArray& name)
     : name_(name) {
-    if (dataFolder.trimmed().isEmpty() || !IsSingleComponent(name))
+    if (dataFolder.trimmed().isEmpty() || !IsClearableCacheName(name))
         return;
     path_ = QFile::encodeName(dataFolder);
     if (!path_.endsWith('/'))

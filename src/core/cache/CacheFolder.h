@@ -6,13 +6,20 @@
 namespace velmora::cache {
 
 // True when a name stands for exactly one entry of a folder: not empty, not "." or "..", no
-// "/" and no NUL byte. Only such a name is ever joined to a data folder for clearing.
+// "/" and no NUL byte.
 bool IsSingleComponent(const QByteArray& name);
+
+// True when a name can be the cache folder of an infobase: a single component longer than 30
+// bytes that is not the empty GUID (infobase IDs are GUIDs). The folders the platform keeps
+// beside the caches ("tmplts", "ExtCompT", its settings files) never are, so a list that gives
+// an infobase such an ID cannot make clearing delete them.
+bool IsClearableCacheName(const QByteArray& name);
 
 // The cache folder of one infobase as clearing sees it: a data folder and one entry name in
 // it, the name kept as the file system spells it (a folder found on disk may have a name that
-// is not valid UTF-8). A pair whose name is not a single component is invalid and names
-// nothing, so no ID can make clearing reach outside the data folder.
+// is not valid UTF-8). A pair whose name is not a clearable cache name (IsClearableCacheName)
+// is invalid and names nothing, so no ID can make clearing reach outside the data folder or
+// into the platform's own folders.
 class CacheFolder {
 public:
     CacheFolder() = default;

@@ -26,14 +26,19 @@ QByteArray readHead(const QString& fileName) {
     return io::readFileHead(fileName, 1024 * 1024).bytes;
 }
 
-// The value of the last "location=" line of location.cfg, each line cut to 80 characters.
+// The value of the last "location=" line of location.cfg, each line cut to 80 characters. A
+// value that is not an absolute path is passed over: it would name a folder relative to
+// whatever folder the program happens to run in, and clearing deletes inside the data folder.
 QString locationFromConfig(const QString& cfg) {
     QString value;
     for (const QString& raw : text::splitLines(text::decodeUtf8(readHead(cfg)))) {
         const QString line = raw.left(80).trimmed();
         const qsizetype at = line.indexOf(QLatin1String("location="));
-        if (at >= 0)
-            value = line.mid(at + 9);
+        if (at < 0)
+            continue;
+        const QString candidate = line.mid(at + 9);
+        if (candidate.startsWith(QLatin1Char('/')))
+            value = candidate;
     }
     return value;
 }

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace velmora::platform {
 
 namespace {
@@ -36,8 +38,19 @@ int openSubfolder(int parentFd, const char* name) {
     return openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// Empties the open folder dirFd (taken over and closed here); failures are passed over.
-void removeContents(int dirFd, int depth) {
+MountProbe& mountProbe() {
+    static MountProbe probe;
+    return probe;
+}
+
+MountIdentity probeMount(int fd) {
+    const MountProbe& probe = mountProbe();
+    return probe ? probe(fd) : mountOf(fd);
+}
+
+// Empties the open folder dirFd (taken over and closed here); failures are passed over. A
+// subfolder on another file system than top is neither entered nor removed.
+void removeContents(int dirFd, int depth, const MountIdentity& top) {
     DIR* dir = fdopendir(dirFd);
     if (!dir) {
         ::close(dirFd);
@@ -57,8 +70,13 @@ void removeContents(int dirFd, int depth) {
     for (const QByteArray& name : folders) {
         if (depth < kMaxDepth) {
             const int child = openSubfolder(fd, name.constData());
-            if (child >= 0)
-                removeContents(child, depth + 1);
+            if (child >= 0) {
+                if (!(probeMount(child) == top)) {
+                    ::close(child);
+                    continue;
+                }
+                removeContents(child, depth + 1, top);
+            }
         }
         unlinkat(fd, name.constData(), AT_REMOVEDIR);
     }
@@ -66,6 +84,25 @@ void removeContents(int dirFd, int depth) {
 }
 
 } // namespace
+
+MountIdentity mountOf(int fd) {
+    MountIdentity id;
+    struct statx st {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_MNT_ID, &st) == 0) {
+        id.device = (quint64(st.stx_dev_major) << 32) | st.stx_dev_minor;
+        if (st.stx_mask & STATX_MNT_ID)
+            id.mount = st.stx_mnt_id;
+        return id;
+    }
+    struct stat plain {};
+    if (::fstat(fd, &plain) == 0)
+        id.device = quint64(plain.st_dev);
+    return id;
+}
+
+void setMountProbe(MountProbe probe) {
+    mountProbe() = std::move(probe);
+}
 
 PathKind pathKind(const QByteArray& path) {
     struct stat st;
@@ -85,6 +122,17 @@ FolderHandle::FolderHandle(const QByteArray& path, LastComponent last) {
 FolderHandle::~FolderHandle() {
     if (fd_ >= 0)
         ::close(fd_);
+}
+
+bool FolderHandle::isMountRoot() const {
+    if (fd_ < 0)
+        return false;
+    const int parent = openat(fd_, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
+        return true; // what cannot be compared is not taken for the same file system
+    const bool differs = !(probeMount(parent) == probeMount(fd_));
+    ::close(parent);
+    return differs;
 }
 
 bool FolderHandle::entries(QVector<FolderEntry>* list) const {
@@ -130,7 +178,12 @@ bool FolderHandle::removeTree(const QByteArray& name) const {
     const int child = openSubfolder(fd_, name.constData());
     if (child < 0)
         return unlinkat(fd_, name.constData(), 0) == 0; // a link or a file: just that entry
-    removeContents(child, 1);
+    const MountIdentity here = probeMount(fd_);
+    if (!(probeMount(child) == here)) {
+        ::close(child);
+        return false; // a mount point: its contents belong to another file system
+    }
+    removeContents(child, 1, here);
     return unlinkat(fd_, name.constData(), AT_REMOVEDIR) == 0;
 }
 

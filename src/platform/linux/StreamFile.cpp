@@ -1,10 +1,16 @@
 #include "platform/StreamFile.h"
 
+#include "platform/FileTree.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QVector>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,7 +70,16 @@ FileState InputFile::open(const QString& fileName) {
     fd_ = fd;
     size_ = st.st_size;
     modified_ = st.st_mtim.tv_sec;
+    modifiedNs_ = st.st_mtim.tv_nsec;
     return FileState::Read;
+}
+
+bool InputFile::changedSinceOpen() const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
+        return true;
+    return st.st_size != size_ || st.st_mtim.tv_sec != modified_ ||
+           st.st_mtim.tv_nsec != modifiedNs_;
 }
 
 qint64 InputFile::read(char* data, qint64 maxBytes) {
@@ -163,19 +178,53 @@ bool PendingFile::seek(qint64 position) {
     return true;
 }
 
-bool PendingFile::commit() {
-    if (error_ != 0 || fd_ < 0) {
-        fail(EBADF);
-        discard();
-        return false;
-    }
+bool PendingFile::finishWriting() {
+    if (closed_ && error_ == 0 && !temporary_.isEmpty())
+        return true;
+    if (error_ != 0 || fd_ < 0)
+        return fail(EBADF);
     const int fd = fd_;
     fd_ = -1;
     const bool synced = ::fsync(fd) == 0;
     const int syncError = errno;
     // A write error the system deferred shows at the close.
-    if (::close(fd) != 0 || !synced) {
-        fail(synced ? errno : syncError);
+    if (::close(fd) != 0 || !synced)
+        return fail(synced ? errno : syncError);
+    closed_ = true;
+    return true;
+}
+
+namespace {
+
+// Makes a rename durable; a folder that cannot be synced changes nothing.
+void syncFolder(const QByteArray& folder) {
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+bool renameNative(const QByteArray& from, const QByteArray& to, int* error) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) {
+        *error = errno;
+        return false;
+    }
+    // A file system without the flag: a hard link is made only where no entry is.
+    if (::link(from.constData(), to.constData()) != 0) {
+        *error = errno;
+        return false;
+    }
+    ::unlink(from.constData());
+    return true;
+}
+
+} // namespace
+
+bool PendingFile::commit() {
+    if (!finishWriting()) {
         discard();
         return false;
     }
@@ -185,16 +234,94 @@ bool PendingFile::commit() {
         return false;
     }
     temporary_.clear();
-    // Make the rename itself durable; a folder that cannot be synced changes nothing above.
-    const int dir = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    syncFolder(folder_);
     return true;
 }
 
+PendingFile::Claim PendingFile::commitNew(const QString& target) {
+    if (!finishWriting()) {
+        discard();
+        return Claim::Failed;
+    }
+    const QFileInfo info(target);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    int error = 0;
+    if (!renameNative(temporary_, QFile::encodeName(info.absoluteFilePath()), &error)) {
+        if (error == EEXIST)
+            return Claim::Taken;
+        fail(error);
+        discard();
+        return Claim::Failed;
+    }
+    temporary_.clear();
+    target_ = QFile::encodeName(info.absoluteFilePath());
+    syncFolder(folder);
+    return Claim::Done;
+}
+
+int removePendingLeftovers(const QString& folder, const QRegularExpression& targetName) {
+    // "." + target + "." + eight characters of the alphabet + ".tmp", as createTemporary makes.
+    static const QRegularExpression shape(QStringLiteral("^\\.(.+)\\.[a-z0-9]{8}\\.tmp$"));
+    const QRegularExpression whole(QRegularExpression::anchoredPattern(targetName.pattern()),
+                                   targetName.patternOptions());
+    const QByteArray path = QFile::encodeName(folder);
+    const int dirFd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return 0;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return 0;
+    }
+    QVector<QByteArray> names;
+    while (dirent* entry = ::readdir(dir)) {
+        const QRegularExpressionMatch m = shape.match(QFile::decodeName(entry->d_name));
+        if (!m.hasMatch())
+            continue;
+        if (whole.match(m.captured(1)).hasMatch())
+            names << QByteArray(entry->d_name);
+    }
+    int removed = 0;
+    const QByteArray prefix = path.endsWith('/') ? path : path + '/';
+    for (const QByteArray& name : names) {
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        if (isFileInUse(prefix + name))
+            continue;
+        if (::unlinkat(::dirfd(dir), name.constData(), 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+bool renameNoReplace(const QString& from, const QString& to, int* error) {
+    int code = 0;
+    const bool ok = renameNative(QFile::encodeName(from), QFile::encodeName(to), &code);
+    if (error)
+        *error = code;
+    return ok;
+}
+
+QString makePrivateFolder(const QString& folder, const QString& namePrefix, int* error) {
+    QByteArray pattern = QFile::encodeName(folder);
+    if (!pattern.endsWith('/'))
+        pattern += '/';
+    pattern += QFile::encodeName(namePrefix) + "XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        if (error)
+            *error = errno;
+        return {};
+    }
+    if (error)
+        *error = 0;
+    return QFile::decodeName(pattern);
+}
+
 void PendingFile::discard() {
+    closed_ = false;
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;

@@ -30,14 +30,17 @@ void setHandler(int number, void (*handler)(int)) {
 
 } // namespace
 
-TerminationSignals::TerminationSignals(QObject* parent)
-    : QObject(parent) {
+TerminationSignals::TerminationSignals(QObject* parent, bool hangUp)
+    : QObject(parent)
+    , hangUp_(hangUp) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, pipeFds) != 0)
         return;
     notifier_ = new QSocketNotifier(pipeFds[1], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::readSignal);
     setHandler(SIGTERM, onSignal);
     setHandler(SIGINT, onSignal);
+    if (hangUp_)
+        setHandler(SIGHUP, onSignal);
 }
 
 TerminationSignals::~TerminationSignals() {
@@ -45,6 +48,8 @@ TerminationSignals::~TerminationSignals() {
         return;
     setHandler(SIGTERM, SIG_DFL);
     setHandler(SIGINT, SIG_DFL);
+    if (hangUp_)
+        setHandler(SIGHUP, SIG_DFL);
     delete notifier_;
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
