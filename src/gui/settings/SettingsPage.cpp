@@ -216,9 +216,13 @@ SettingsPage::SettingsPage(QWidget* parent)
         g->addWidget(box, r, 0);
         g->addWidget(edit, r, 1);
         g->addWidget(button, r, 2);
+        // Named copies: structured bindings cannot be captured by every compiler in use.
+        QCheckBox* const check = box;
+        QLineEdit* const field = edit;
+        QToolButton* const pick = button;
         connect(box, &QCheckBox::toggled, this,
-                [this, box, edit, button] { CheckBoxV8Click(box, edit, button); });
-        connect(button, &QToolButton::clicked, this, [this, edit] { ButtV8FolderClick(edit); });
+                [this, check, field, pick] { CheckBoxV8Click(check, field, pick); });
+        connect(button, &QToolButton::clicked, this, [this, field] { ButtV8FolderClick(field); });
         CheckBoxV8Click(box, edit, button);
     }
 
