@@ -259,7 +259,8 @@ TEST_F(ServiceOperationsWindow, FailedRunIsRedAndRunningWindowCannotBeClosed) {
     ASSERT_TRUE(waitFor([&] { return done; }));
     qunsetenv("FAKE1C_EXIT");
     qunsetenv("FAKE1C_SLEEP_MS");
-    EXPECT_EQ(runner->LabelWatMessage->text(), "Данные не сохранены!");
+    EXPECT_EQ(runner->LabelWatMessage->text(),
+              "Данные не сохранены!\nПлатформа завершилась с кодом 1.");
     EXPECT_EQ(messageColor(), colorSheet(TFormSave::failureColor()));
     EXPECT_FALSE(runner->PanelCommands->isHidden());
     runner->ButClose->click();
