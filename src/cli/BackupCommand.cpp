@@ -150,6 +150,7 @@ int backupCommand(const QStringList& arguments) {
     }
 
     backup::RunRequest request = backup::RequestFromParams(dispatch.params);
+    request.id = source.id; // the save's list names none; the backup catalogue needs it
     if (o.hasDest)
         request.folderText = o.dest;
     if (o.hasUser) {
@@ -190,6 +191,8 @@ int backupCommand(const QStringList& arguments) {
         return 1;
     }
     printOut(outcome.output + '\n');
+    for (const QString& note : outcome.catalogueNotes)
+        printErr(terminalText(note) + '\n');
     return 0;
 }
 

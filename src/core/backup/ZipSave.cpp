@@ -208,6 +208,7 @@ ZipSaveResult saveZip(const QString& sourceFile, const QString& targetZip,
     result.status = Status::Saved;
     result.bytesIn = bytesIn;
     result.bytesOut = archive.size();
+    result.crc = quint32(deflate.crc());
     return result;
 }
 

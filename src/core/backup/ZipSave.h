@@ -23,6 +23,7 @@ struct ZipSaveResult {
     QString error;
     qint64 bytesIn = 0;  // bytes of the source read
     qint64 bytesOut = 0; // size of the finished archive
+    quint32 crc = 0;     // CRC-32 of the source as saved
     bool ok() const { return status == Saved; }
 };
 
