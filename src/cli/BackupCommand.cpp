@@ -106,7 +106,11 @@ int percentOf(qint64 done, qint64 total) {
 
 } // namespace
 
+int backupAllCommand(const QStringList& arguments);
+
 int backupCommand(const QStringList& arguments) {
+    if (arguments.contains(QStringLiteral("--all")))
+        return backupAllCommand(arguments);
     BackupOptions o;
     if (const int code = parse(arguments, &o); code >= 0)
         return code;
