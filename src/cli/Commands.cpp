@@ -12,6 +12,7 @@ int historyCommand(const QStringList& arguments);
 int favoriteCommand(const QStringList& arguments);
 int backupCommand(const QStringList& arguments);
 int backupsCommand(const QStringList& arguments);
+int scheduleCommand(const QStringList& arguments);
 
 const QVector<Command>& commands() {
     static const QVector<Command> list = {
@@ -55,6 +56,12 @@ const QVector<Command>& commands() {
          "показать по каталогам копий последнюю хорошую копию каждой базы, её возраст и размер, "
          "и базы без единой хорошей копии",
          backupsCommand},
+        {"schedule",
+         "(backup (--daily ЧЧ:ММ | --weekly ДЕНЬ ЧЧ:ММ) [--name ИМЯ] ПАРАМЕТРЫ_BACKUP_ALL | list | "
+         "remove ИМЯ)",
+         "расписание копий всех баз: таймер systemd пользователя, запускающий velmora backup "
+         "--all с теми же параметрами (пропущенный запуск выполняется при следующем включении)",
+         scheduleCommand},
     };
     return list;
 }
