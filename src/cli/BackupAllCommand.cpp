@@ -129,7 +129,7 @@ void printItem(const FleetItem& item) {
 void printSummary(const QVector<FleetItem>& items, qint64 elapsedMs) {
     int saved = 0;
     qint64 size = 0;
-    QStringList failed, skipped;
+    QStringList failed, skipped, cancelled;
     for (const FleetItem& i : items) {
         const QString line =
             QStringLiteral("  %1 [%2]: %3").arg(i.target.caption, i.target.id, oneLine(i.reason));
@@ -138,21 +138,27 @@ void printSummary(const QVector<FleetItem>& items, qint64 elapsedMs) {
             size += std::max<qint64>(i.size, 0);
         } else if (i.status == FleetStatus::Skipped) {
             skipped << line;
+        } else if (i.status == FleetStatus::Cancelled) {
+            cancelled << line;
         } else {
             failed << line;
         }
     }
-    QString text = QStringLiteral("\nИтого: сохранено %1 из %2, не сохранено %3, пропущено %4; "
-                                  "объём %5; время %6.\n")
+    QString text = QStringLiteral("\nИтого: сохранено %1 из %2, не сохранено %3, пропущено %4")
                        .arg(saved)
                        .arg(items.size())
                        .arg(failed.size())
-                       .arg(skipped.size())
-                       .arg(cache::FormatByteSize(size), durationText(elapsedMs));
+                       .arg(skipped.size());
+    if (!cancelled.isEmpty())
+        text += QStringLiteral(", прервано %1").arg(cancelled.size());
+    text += QStringLiteral("; объём %1; время %2.\n")
+                .arg(cache::FormatByteSize(size), durationText(elapsedMs));
     if (!failed.isEmpty())
         text += QStringLiteral("Не сохранены:\n") + failed.join('\n') + '\n';
     if (!skipped.isEmpty())
         text += QStringLiteral("Пропущены:\n") + skipped.join('\n') + '\n';
+    if (!cancelled.isEmpty())
+        text += QStringLiteral("Прерваны:\n") + cancelled.join('\n') + '\n';
     printOut(text);
 }
 

@@ -161,8 +161,7 @@ CatalogueRead ParseCatalogue(const QByteArray& bytes) {
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
     r.state = CatalogueRead::Broken;
     if (doc.isNull()) {
-        r.error = QStringLiteral("файл не читается как каталог копий (%1 на позиции %2)")
-                      .arg(parseError.errorString())
+        r.error = QStringLiteral("файл не читается как каталог копий (ошибка на позиции %1)")
                       .arg(parseError.offset);
         return r;
     }
