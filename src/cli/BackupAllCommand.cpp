@@ -243,10 +243,17 @@ int backupAllCommand(const QStringList& arguments) {
         printErr(QStringLiteral("В списке нет информационных баз.\n"));
         return 1;
     }
-    for (const FleetItem& i : fleet.items())
+    // Success means copies were made: of every infobase the kind allows, and of one at least.
+    bool anySaved = false;
+    for (const FleetItem& i : fleet.items()) {
         if (i.status != FleetStatus::Saved && i.status != FleetStatus::Skipped)
             return 1;
-    return stopped ? 1 : 0;
+        anySaved = anySaved || i.status == FleetStatus::Saved;
+    }
+    if (!anySaved)
+        printErr(QStringLiteral("Ни одна база не сохранена: вид сохранения не допускает ни "
+                                "одной из баз списка.\n"));
+    return stopped || !anySaved ? 1 : 0;
 }
 
 } // namespace velmora::cli

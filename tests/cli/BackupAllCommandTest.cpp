@@ -130,6 +130,20 @@ TEST_F(BackupAllCommandTest, AFailureIsSummedUpAndGivesExitOne) {
     EXPECT_EQ(QDir(out).entryList({"*.zip"}, QDir::Files).size(), 3);
 }
 
+TEST_F(BackupAllCommandTest, NothingToSaveIsNoSuccess) {
+    sandbox.writeFile(
+        "~/.1C/1cv81/ibases.v8i",
+        ("[Склад]\r\nConnect=Srvr=\"srv\";Ref=\"store\";\r\nID=" + idOf(8) + "\r\nFolder=/\r\n")
+            .toUtf8());
+    ProcessOutput o = velmora({"backup", "--all", "--generation", "81", "--zip", "--dest", out});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_TRUE(o.out.contains("Итого: сохранено 0 из 1, не сохранено 0, пропущено 1"));
+    EXPECT_TRUE(o.err.contains("Ни одна база не сохранена")) << o.err.toStdString();
+    o = velmora({"backup", "--all", "--generation", "82", "--zip", "--dest", sandbox.path("no")});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_TRUE(o.err.contains("Каталог не найден!"));
+}
+
 TEST_F(BackupAllCommandTest, UnloadsRunThePlatformWithStoredCredentialsOnly) {
     ASSERT_TRUE(velmora::test::writeInfobaseSettings(
         sandbox.settingsFolder(), 83, idOf(9),
