@@ -107,7 +107,11 @@ int percentOf(qint64 done, qint64 total) {
 
 } // namespace
 
+int backupAllCommand(const QStringList& arguments);
+
 int backupCommand(const QStringList& arguments) {
+    if (arguments.contains(QStringLiteral("--all")))
+        return backupAllCommand(arguments);
     BackupOptions o;
     if (const int code = parse(arguments, &o); code >= 0)
         return code;
@@ -151,6 +155,7 @@ int backupCommand(const QStringList& arguments) {
     }
 
     backup::RunRequest request = backup::RequestFromParams(dispatch.params);
+    request.id = source.id; // the save's list names none; the backup catalogue needs it
     if (o.hasDest)
         request.folderText = o.dest;
     if (o.hasUser) {
@@ -213,6 +218,8 @@ int backupCommand(const QStringList& arguments) {
         return 1;
     }
     printOut(outcome.output + '\n');
+    for (const QString& note : outcome.catalogueNotes)
+        printErr(terminalText(note) + '\n');
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "core/settings/ProgramSettings.h"
 #include "core/settings/SettingsLocation.h"
 #include "core/settings/StartupFiles.h"
+#include "core/text/TextDecoding.h"
 #include "core/updates/GroupCheck.h"
 #include "core/updates/UpdateCheck.h"
 #include "platform/FileDownload.h"
@@ -126,13 +127,14 @@ int checkOne(const CheckOptions& o, const catalogue::DataTree& tree) {
     if (o.json) {
         printOut(jsonArray({jsonOutcome(target, info)}));
     } else {
-        printOut(QStringLiteral("Конфигурация: %1\nТекущая версия: %2\nНайдена версия: %3\n"
-                                "Дата выпуска: %4\nОбновляет версии: %5\n%6\n")
-                     .arg(target.caption, target.version, info.newVersion, info.updateDate,
-                          info.fromVersions,
-                          info.found
-                              ? QStringLiteral("Обнаружено обновление конфигурации!")
-                              : QStringLiteral("Обновление для конфигурации не обнаружено")));
+        printOut(
+            QStringLiteral("Конфигурация: %1\nТекущая версия: %2\nНайдена версия: %3\n"
+                           "Дата выпуска: %4\nОбновляет версии: %5\n%6\n")
+                .arg(text::visibleControls(target.caption), text::visibleControls(target.version),
+                     text::visibleControls(info.newVersion), text::visibleControls(info.updateDate),
+                     text::visibleControls(info.fromVersions),
+                     info.found ? QStringLiteral("Обнаружено обновление конфигурации!")
+                                : QStringLiteral("Обновление для конфигурации не обнаружено")));
         if (!settings::IsBlank(info.errorText))
             printErr(terminalText(info.errorText) + '\n');
     }
@@ -150,13 +152,14 @@ int checkAll(const CheckOptions& o, const catalogue::DataTree& tree) {
                               updates::GroupTargets(tree, o.generation));
     QStringList items;
     QEventLoop loop;
-    QObject::connect(&group, &updates::GroupCheck::checked,
-                     [&](const updates::GroupOutcome& outcome) {
-                         if (o.json)
-                             items << jsonOutcome(outcome.target, outcome.info);
-                         else
-                             printOut(updates::AfterCheckDetails(outcome).trimmed() + '\n');
-                     });
+    QObject::connect(
+        &group, &updates::GroupCheck::checked, [&](const updates::GroupOutcome& outcome) {
+            if (o.json)
+                items << jsonOutcome(outcome.target, outcome.info);
+            else
+                printOut(text::visibleControls(updates::AfterCheckDetails(outcome).trimmed()) +
+                         '\n');
+        });
     QObject::connect(&group, &updates::GroupCheck::finished, &loop, &QEventLoop::quit);
     group.start();
     loop.exec();

@@ -11,6 +11,8 @@ int paramsCommand(const QStringList& arguments);
 int historyCommand(const QStringList& arguments);
 int favoriteCommand(const QStringList& arguments);
 int backupCommand(const QStringList& arguments);
+int backupsCommand(const QStringList& arguments);
+int scheduleCommand(const QStringList& arguments);
 
 const QVector<Command>& commands() {
     static const QVector<Command> list = {
@@ -42,12 +44,24 @@ const QVector<Command>& commands() {
          "добавить информационную базу в избранное или убрать из него (по умолчанию 8.3)",
          favoriteCommand},
         {"backup",
-         "--id ID [--generation 81|82|83] (--zip | --dt | --cf | --test) [--dest КАТАЛОГ] "
-         "[--user ИМЯ] [--password-stdin]",
+         "(--id ID | --all) [--generation 81|82|83] (--zip | --dt | --cf | --test) "
+         "[--dest КАТАЛОГ] [--keep N] [--verify] [--user ИМЯ] [--password-stdin]",
          "сохранить файловую базу в ZIP, выгрузить данные (.dt) или конфигурацию (.cf), "
          "протестировать и исправить базу (по умолчанию 8.3; пароль — строкой стандартного "
-         "ввода); печатает полное имя созданного файла",
+         "ввода); печатает полное имя созданного файла. С --all — все базы списка в каталог "
+         "--dest (без --test, --user и пароля), --keep N — хранить N последних архивов каждой "
+         "базы, --verify — проверить архив ZIP после сохранения",
          backupCommand},
+        {"backups", "[--id ID] [--dest КАТАЛОГ] [--json]",
+         "показать по каталогам копий последнюю хорошую копию каждой базы, её возраст и размер, "
+         "и базы без единой хорошей копии",
+         backupsCommand},
+        {"schedule",
+         "(backup (--daily ЧЧ:ММ | --weekly ДЕНЬ ЧЧ:ММ) [--name ИМЯ] ПАРАМЕТРЫ_BACKUP_ALL | list | "
+         "remove ИМЯ)",
+         "расписание копий всех баз: таймер systemd пользователя, запускающий velmora backup "
+         "--all с теми же параметрами (пропущенный запуск выполняется при следующем включении)",
+         scheduleCommand},
     };
     return list;
 }

@@ -9,6 +9,7 @@
 #include "core/settings/Blank.h"
 #include "core/settings/SettingsLocation.h"
 #include "core/settings/StartupFiles.h"
+#include "core/text/TextDecoding.h"
 
 namespace velmora::cli {
 
@@ -61,8 +62,11 @@ int favoriteCommand(const QStringList& arguments) {
         return 1;
     }
     const catalogue::TreeNode* node = favorites::FindInfobaseNode(filled.tree, o.id);
-    if (!node) {
-        printErr(QStringLiteral("Не найдена информационная база (ID=%1)!\n").arg(o.id));
+    // A group (the list's folders, the removed-configurations group) is never a favorite, neither
+    // to add nor to remove.
+    if (node && (node->level() < 1 || !node->record || settings::IsBlank(node->record->CONNECT) ||
+                 node->record->CONNECT == QLatin1String(catalogue::kRemovedGroupConnect))) {
+        printErr(QStringLiteral("Выберите конфигурцаию!\n"));
         return 1;
     }
 
@@ -72,11 +76,20 @@ int favoriteCommand(const QStringList& arguments) {
         printErr(QStringLiteral("Избранное не изменено: %1\n").arg(file.readError()));
         return 1;
     }
+    // Removing works from the stored keys alone: the favorite of an infobase that has left the
+    // list can still be removed.
+    if (!node && !(o.remove && favorites::IsStoredFavorite(file, o.id))) {
+        printErr(QStringLiteral("Не найдена информационная база (ID=%1)!\n").arg(o.id));
+        return 1;
+    }
     const favorites::FavoriteChange change =
         o.remove ? favorites::RemoveFavorite(file, o.id) : favorites::AddFavorite(file, node);
     switch (change) {
     case favorites::FavoriteChange::IsGroup:
         printErr(QStringLiteral("Выберите конфигурцаию!\n"));
+        return 1;
+    case favorites::FavoriteChange::IsRemoved:
+        printErr(QString::fromUtf8(favorites::kRemovedNoFavoriteText) + QLatin1Char('\n'));
         return 1;
     case favorites::FavoriteChange::None:
         printOut(QStringLiteral("Информационная база (ID=%1) не в избранном.\n").arg(o.id));
@@ -91,7 +104,8 @@ int favoriteCommand(const QStringList& arguments) {
         return 1;
     }
     if (change == favorites::FavoriteChange::Added)
-        printOut(QStringLiteral("Добавлено в избранное: %1\n").arg(node->caption));
+        printOut(QStringLiteral("Добавлено в избранное: %1\n")
+                     .arg(text::visibleControls(node->caption)));
     else
         printOut(QStringLiteral("Удалено из избранного (ID=%1).\n").arg(o.id));
     return 0;

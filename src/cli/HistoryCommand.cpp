@@ -6,6 +6,7 @@
 #include "core/catalogue/TreeFill.h"
 #include "core/favorites/History.h"
 #include "core/launch/ConnectionMask.h"
+#include "core/text/TextDecoding.h"
 
 #include <vector>
 
@@ -36,8 +37,8 @@ QString toText(const std::vector<favorites::HistoryRow>& rows) {
     QString out;
     for (const favorites::HistoryRow& row : rows)
         out += favorites::FormatHistoryDate(row.lastRun) + QStringLiteral("  ") +
-               QString::number(row.generation) + QStringLiteral("  ") + row.caption +
-               QLatin1Char('\n');
+               QString::number(row.generation) + QStringLiteral("  ") +
+               text::visibleControls(row.caption) + QLatin1Char('\n');
     if (rows.empty())
         out = QStringLiteral("История запусков пуста.\n");
     return out;

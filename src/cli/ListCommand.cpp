@@ -6,6 +6,7 @@
 #include "core/catalogue/TreeFill.h"
 #include "core/catalogue/TreeFilter.h"
 #include "core/launch/ConnectionMask.h"
+#include "core/text/TextDecoding.h"
 
 #include <vector>
 
@@ -84,14 +85,17 @@ QString sizeNote(const TreeNode& node) {
 
 void textNodes(const std::vector<std::unique_ptr<TreeNode>>& nodes, int depth, QString& out) {
     for (const auto& node : nodes) {
-        out += QString(depth * 2, QLatin1Char(' ')) + node->caption + sizeNote(*node) +
-               QLatin1Char('\n');
+        out += QString(depth * 2, QLatin1Char(' ')) + text::visibleControls(node->caption) +
+               sizeNote(*node) + QLatin1Char('\n');
         textNodes(node->children, depth + 1, out);
     }
 }
 
 QString toText(const FillResult& r) {
-    QString out = tabCaption(r) + QStringLiteral(" — ") + r.listFile;
+    // Captions and names come from the list files: their control characters are shown escaped,
+    // never sent to the terminal.
+    QString out = text::visibleControls(tabCaption(r)) + QStringLiteral(" — ") +
+                  text::visibleControls(r.listFile);
     if (!r.listFileFound)
         out += QStringLiteral(" (файл списка не найден)");
     out += QLatin1Char('\n');

@@ -40,6 +40,18 @@ QString prepareTarget(const QString& fileName) {
     return {};
 }
 
+// Whether the transfer of an answer that had begun (its status line arrived) ended in a network
+// error: the server closed or reset the connection before the length it promised, or the
+// compressed body broke off. Such a body is a part, never the answer. Stopping at the size limit
+// (an abort of our own) and a connection that was never made are no such end.
+bool endedInTransportError(const QNetworkReply& reply) {
+    const QNetworkReply::NetworkError error = reply.error();
+    const bool transport = error != QNetworkReply::NoError &&
+                           error != QNetworkReply::OperationCanceledError &&
+                           error < QNetworkReply::ProxyConnectionRefusedError;
+    return transport && reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+}
+
 } // namespace
 
 struct FileDownloader::Job {
@@ -55,6 +67,7 @@ struct FileDownloader::Job {
     QTimer totalTimer;
     qint64 written = 0;
     bool timedOut = false;
+    bool cutShort = false;
     QString writeError;
 };
 
@@ -126,6 +139,10 @@ void FileDownloader::begin(const std::shared_ptr<Job>& job) {
     }
 
     QNetworkRequest request(job->url);
+    // Only the first maxBytes of the body are ever kept, and the body is read as it comes: the
+    // client's own guard against compressed bodies that unpack to much more (it holds the body
+    // back until it has counted it all) would only keep a small answer from arriving.
+    request.setDecompressedSafetyCheckThreshold(-1);
     QNetworkReply* reply = manager_->get(request);
     job->reply = reply;
     // Only what fits the size limit is ever kept in memory.
@@ -163,6 +180,7 @@ void FileDownloader::begin(const std::shared_ptr<Job>& job) {
         QNetworkReply* r = j->reply;
         if (!r)
             return; // drain ended the download: its own finished() has handled it
+        j->cutShort = !j->timedOut && endedInTransportError(*r);
         j->reply = nullptr;
         j->connectTimer.stop();
         j->totalTimer.stop();
@@ -199,15 +217,16 @@ void FileDownloader::complete(const std::shared_ptr<Job>& job) {
     result.timedOut = job->timedOut;
     if (job->writeError.isEmpty() && !job->file.flush())
         job->writeError = job->file.errorString();
-    // A download abandoned at a time limit leaves no half body behind that could be taken for
-    // an answer.
-    if (job->timedOut && !job->file.resize(0) && job->writeError.isEmpty())
+    result.cutShort = job->cutShort;
+    // A download abandoned at a time limit or cut short by the network leaves no half body
+    // behind that could be taken for an answer.
+    if ((job->timedOut || job->cutShort) && !job->file.resize(0) && job->writeError.isEmpty())
         job->writeError = job->file.errorString();
     job->file.close();
     if (job->writeError.isEmpty() && job->file.error() != QFileDevice::NoError)
         job->writeError = job->file.errorString();
     result.writeError = job->writeError;
-    result.exists = !job->timedOut && QFileInfo::exists(job->fileName);
+    result.exists = !job->timedOut && !job->cutShort && QFileInfo::exists(job->fileName);
     finish(job, result);
 }
 

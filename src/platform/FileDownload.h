@@ -25,12 +25,14 @@ struct DownloadLimits {
 struct DownloadResult {
     bool exists = false;   // the target file exists afterwards (the download's result)
     bool timedOut = false; // abandoned at a time limit; the file is left empty
+    bool cutShort = false; // the connection broke off during the answer; the file is left empty
     QString writeError;    // the target file could not be created or written: the reason
 };
 
 // HTTP downloads into files that never block the caller: GET with the system's proxy settings,
-// the body saved whatever the HTTP status, an empty file after a failed connection. At most
-// maxParallel downloads run at once; the others wait in order. Results are delivered on the
+// the body saved whatever the HTTP status, an empty file after a failed connection. An answer
+// whose transfer breaks off (closed or reset before its promised length) is a failed download. At
+// most maxParallel downloads run at once; the others wait in order. Results are delivered on the
 // downloader's thread, never from inside download() itself.
 class FileDownloader : public QObject {
     Q_OBJECT

@@ -159,3 +159,31 @@ TEST_F(CheckUpdatesCommandTest, UsageErrors) {
 }
 
 } // namespace
+
+TEST_F(CheckUpdatesCommandTest, ControlCharactersFromTheServerAreShownEscaped) {
+    // A date that would set the terminal's title, clear the screen and colour it.
+    server.setResponse("/cfg/Accounting/20/83/UpdInfo.txt",
+                       "Version=3.0.52.40\r\nUpdateDate=\x1b]0;pwned\x07\x1b[2J\x1b[31m05.06\r\n"
+                       "FromVersions=\x1b[5m3.0.51.1\r\n");
+    Output o = run({"--id", kAcc});
+    ASSERT_EQ(o.code, 0) << o.err.toStdString();
+    EXPECT_FALSE(o.out.contains(QChar(0x1b)));
+    EXPECT_TRUE(o.out.contains("Дата выпуска: \\x1b]0;pwned\\x07\\x1b[2J\\x1b[31m05.06\n"))
+        << o.out.toStdString();
+    EXPECT_TRUE(o.out.contains("Обновляет версии: \\x1b[5m3.0.51.1\n"));
+
+    o = run({"--all"});
+    ASSERT_EQ(o.code, 0) << o.err.toStdString();
+    EXPECT_FALSE(o.out.contains(QChar(0x1b)));
+    EXPECT_TRUE(o.out.contains(": найдено обновление 3.0.52.40 от "
+                               "\\x1b]0;pwned\\x07\\x1b[2J\\x1b[31m05.06\n"))
+        << o.out.toStdString();
+    const QString log = QString::fromUtf8(sandbox.readFile("~/.config/1CVelmora/Log/tovrel.log"));
+    EXPECT_FALSE(log.contains(QChar(0x1b)));
+    EXPECT_TRUE(log.contains("от \\x1b]0;pwned\\x07\\x1b[2J\\x1b[31m05.06\r\n"));
+
+    // --json keeps its own escapes.
+    o = run({"--id", kAcc, "--json"});
+    const QJsonObject x = QJsonDocument::fromJson(o.out.toUtf8()).array()[0].toObject();
+    EXPECT_EQ(x["updateDate"].toString(), "\x1b]0;pwned\x07\x1b[2J\x1b[31m05.06");
+}

@@ -19,6 +19,8 @@ namespace {
 const QString kAcc = "aaaaaaaa-0000-0000-0000-000000000001";
 const QString kStock = "bbbbbbbb-0000-0000-0000-000000000002";
 const QString kOld = "cccccccc-0000-0000-0000-000000000003";
+// The cache folder of an infobase no longer listed: a removed configuration.
+const QString kGone = "dddddddd-0000-0000-0000-000000000004";
 
 QByteArray entry(const QString& name, const QString& id, const QString& folder,
                  const QString& connect, const QString& version) {
@@ -166,4 +168,67 @@ TEST(FavoriteCommand, AnUnreadableFileIsNotReplaced) {
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.startsWith("Избранное не изменено: ")) << r.err.toStdString();
     EXPECT_TRUE(QFileInfo(c.settingsFile(83)).isDir());
+}
+
+TEST(FavoriteCommand, GroupsAndRemovedConfigurationsAreRefusedWithAnError) {
+    Catalogue c;
+    c.box.writeFile("~/.config/1CVelmora/default.ini",
+                    "\xEF\xBB\xBF[Default]\r\nShowDelConfigs=1\r\n");
+    c.box.writeFile("~/.1cv8/1C/1cv8/" + kGone + "/cache.bin", "x");
+    const ProcessOutput list = runVelmora({"list", "--generation", "83", "--json"});
+    ASSERT_TRUE(list.out.contains("0-0-0-0-0") && list.out.contains(kGone))
+        << "the removed configuration is listed: " << list.out.toStdString();
+    c.store(83, kStock, "Version", ""); // the file exists and stays as it is
+    const QByteArray before = c.box.readFile(c.settingsFile(83));
+    const struct {
+        QStringList args;
+        const char* err;
+    } cases[] = {
+        {{"favorite", "--id", "0-0-0-0-0"}, "Выберите конфигурцаию!"},
+        {{"favorite", "--id", "0-0-0-0-0", "--remove"}, "Выберите конфигурцаию!"},
+        {{"favorite", "--id", "g", "--remove"}, "Выберите конфигурцаию!"},
+        {{"favorite", "--id", kGone},
+         "Удаленная конфигурация не может быть добавлена в избранное!"},
+    };
+    for (const auto& t : cases) {
+        const ProcessOutput r = runVelmora(t.args);
+        EXPECT_EQ(r.code, 1) << t.args.join(' ').toStdString();
+        EXPECT_EQ(r.err, QString::fromUtf8(t.err) + "\n") << t.args.join(' ').toStdString();
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(c.box.readFile(c.settingsFile(83)), before);
+}
+
+TEST(FavoriteCommand, AFavoriteWhoseInfobaseLeftTheListIsRemovedFromItsStoredKeys) {
+    Catalogue c;
+    c.store(83, kGone, "Favorites", "1");
+    c.store(83, kGone, "FavoritesName", "Ушедшая");
+    ProcessOutput r = runVelmora({"favorite", "--id", kGone, "--remove"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "Удалено из избранного (ID=" + kGone + ").\n");
+    const ini::IniFile stored(c.settingsFile(83));
+    EXPECT_EQ(stored.readString(kGone, "Favorites"), "0");
+    EXPECT_EQ(stored.readString(kGone, "FavoritesName"), "Ушедшая") << "the name is kept";
+
+    // Neither listed nor a favorite: nothing to remove.
+    r = runVelmora({"favorite", "--id", kGone, "--remove"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("Не найдена информационная база (ID=" + kGone + ")!"));
+    // Adding still needs the infobase in the list.
+    r = runVelmora({"favorite", "--id", kGone});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(ini::IniFile(c.settingsFile(83)).readString(kGone, "Favorites"), "0");
+}
+
+TEST(HistoryCommand, ControlCharactersOfACaptionAreShownEscaped) {
+    Catalogue c;
+    c.box.writeFile("~/.1C/1cestart/ibases.v8i",
+                    entry("База\x07\x1b[2J\x1b[31m!", kAcc, "/", "Srvr=\"s\";Ref=\"a\";", "8.3"));
+    c.store(83, kAcc, "LastRunDate", catalogue::FormatLastRunDate(at(2014, 12, 14, 9, 5, 3)));
+    ProcessOutput r = runVelmora({"history"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "14.12.2014 09:05:03  83  База\\x07\\x1b[2J\\x1b[31m!\n");
+    r = runVelmora({"history", "--json"});
+    EXPECT_TRUE(r.out.contains("\"caption\": \"База\\u0007\\u001b[2J\\u001b[31m!\""))
+        << "--json keeps its own escapes: " << r.out.toStdString();
 }

@@ -115,3 +115,18 @@ TEST(ListCommand, TextTreeAndArgumentErrors) {
          {QStringList{"--generation", "84"}, QStringList{"--generation"}, QStringList{"--bogus"}})
         EXPECT_EQ(list(bad).code, 2) << bad.join(' ').toStdString();
 }
+
+TEST(ListCommand, ControlCharactersOfCaptionsAreShownEscaped) {
+    Sandbox box;
+    box.writeFile("~/.1C/1cestart/ibases.v8i", "[База\x07\x1b[2J\x1b[31m!]\n"
+                                               "Connect=Srvr=\"s\";Ref=\"a\";\nID=" +
+                                                   kGuid.toUtf8() + "\nFolder=/\n");
+    const ListRun r = list({"--generation", "83"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    const QString text = QString::fromUtf8(r.out);
+    EXPECT_FALSE(text.contains(QChar(0x1b))) << text.toStdString();
+    EXPECT_TRUE(text.contains("База\\x07\\x1b[2J\\x1b[31m!  (кэш 0 байт)\n")) << text.toStdString();
+    const ListRun json = list({"--generation", "83", "--json"});
+    EXPECT_TRUE(QString::fromUtf8(json.out).contains("База\\u0007\\u001b[2J\\u001b[31m!"))
+        << "--json keeps its own escapes";
+}

@@ -203,3 +203,22 @@ TEST_F(RunCommandTest, TellsWhatIsWrongOnStderr) {
 }
 
 } // namespace
+
+TEST_F(RunCommandTest, ARemovedConfigurationIsNeverStarted) {
+    // The cache folder of an infobase no longer listed, shown as a removed configuration.
+    const QString gone = "99999999-aaaa-bbbb-cccc-000000000009";
+    sandbox.writeFile("~/.config/1CVelmora/default.ini",
+                      "\xEF\xBB\xBF[Default]\r\nShowDelConfigs=1\r\n");
+    sandbox.writeFile("~/.1cv8/1C/1cv8/" + gone + "/cache.bin", "x");
+    for (const QStringList& args :
+         {QStringList{"--id", gone, "--dry-run"}, QStringList{"--id", gone},
+          QStringList{"--id", gone, "--designer", "--dry-run"}}) {
+        const Output o = run(args);
+        EXPECT_EQ(o.code, 1) << args.join(' ').toStdString();
+        EXPECT_EQ(o.out, "") << "no start is shown: " << o.out.toStdString();
+        EXPECT_EQ(o.err, "Конфигурация была удалена из списка информационных баз: запускать "
+                         "нечего.\n");
+    }
+    EXPECT_TRUE(settings(83).readString(gone, "LastRunDate").isEmpty());
+    EXPECT_FALSE(eventLog().contains(gone));
+}

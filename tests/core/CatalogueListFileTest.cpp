@@ -153,7 +153,12 @@ TEST(CatalogueListFile, InfobaseFolderFromConnectionString) {
                  {"File= \"/srv/a b\" ; ", "/srv/a b"},
                  {"file=\"/srv/x\";", ""},
                  {"Srvr=\"host\";Ref=\"db\";", ""},
-                 {"File=", ""}};
+                 {"File=", ""},
+                 // Only the File key's value: never the keys after it.
+                 {"File=\"/srv/b\";Usr=\"admin\";Pwd=\"тайна\";", "/srv/b"},
+                 {"File=\"/srv/a;b\";Pwd=\"x\";", "/srv/a;b"},
+                 {"File=\"/srv/\"\"q\"\"\";Locale=\"ru\";", "/srv/\"q\""},
+                 {"File=/srv/bare;Pwd=x;", "/srv/bare"}};
     for (const Case& c : cases)
         EXPECT_EQ(GetInfobaseFolder(QString::fromUtf8(c.connect)), QString::fromUtf8(c.folder))
             << c.connect;

@@ -77,14 +77,18 @@ TEST_F(EventLog, DisabledLogWritesNothingButStillRotates) {
     EXPECT_FALSE(QFile::exists(folder + "tovrel.log"));
 }
 
-TEST_F(EventLog, OneLinePerCallWithRegionalTimeAndDetailsUnchanged) {
+TEST_F(EventLog, OneLinePerCallWithRegionalTimeAndControlCharactersShownEscaped) {
     QDir(folder).removeRecursively();
     ASSERT_TRUE(InitLog(folder, true)); // creates the folder
     WriteLog("Run enterprise", "MainForm", " {ab}; a ; b");
     WriteLog("E2", "S2", "line\r\nbreak");
+    // A caption or a server's date that would set a terminal's title and clear its screen.
+    WriteLog("AfterCheckUpdates", "Group\x07", "\x1b]0;title\x07\x1b[2J\x7f\u009b\u202eБаза");
     const QByteArray when = regionalDateTime(kNow).toUtf8();
     EXPECT_EQ(log(), when + ": Run enterprise ; MainForm ;  {ab}; a ; b\r\n" + when +
-                         ": E2 ; S2 ; line\r\nbreak\r\n");
+                         ": E2 ; S2 ; line\\x0d\\x0abreak\r\n" + when +
+                         ": AfterCheckUpdates ; Group\\x07 ; "
+                         "\\x1b]0;title\\x07\\x1b[2J\\x7f\\x9b\\u202eБаза\r\n");
 }
 
 TEST_F(EventLog, RegionalTimeIsShortDateBlankLongTimeWithoutZone) {

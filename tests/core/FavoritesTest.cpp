@@ -188,3 +188,43 @@ TEST(Favorites, ToggleAddsUnderTheCaptionRemovesKeepingTheNameAndRefusesGroups) 
     EXPECT_EQ(ToggleFavorite(file, base), FavoriteChange::Added);
     EXPECT_EQ(file.readString(kGuidB, "FavoritesName"), "Склад [3.0.35.1]");
 }
+
+TEST(Favorites, RemovedConfigurationsAndTheirGroupAreNeverAdded) {
+    catalogue::DataTree tree;
+    tree.root().addChild("[Избранное]", catalogue::PictureFavorites);
+    TreeNode* removedGroup = tree.root().addChild(QString::fromUtf8(catalogue::kRemovedCaption),
+                                                  catalogue::PictureRemovedGroup);
+    removedGroup->record = catalogue::TMyRec{};
+    removedGroup->record->DBID = QString::fromUtf8(catalogue::kRemovedGroupId);
+    removedGroup->record->CONNECT = QString::fromUtf8(catalogue::kRemovedGroupConnect);
+    TreeNode* removed = removedGroup->addChild("Удаленная", catalogue::PictureInfobase);
+    removed->record = catalogue::TMyRec{};
+    removed->record->DBID = kGuidC;
+    removed->record->CONNECT = QString::fromUtf8(catalogue::kRemovedConfigConnect);
+    removed->record->VERSION = QString::fromUtf8(catalogue::kRemovedVersion);
+
+    ini::IniFile file;
+    const struct {
+        const TreeNode* node;
+        FavoriteChange toggled;
+        FavoriteChange added;
+    } cases[] = {
+        {removedGroup, FavoriteChange::None, FavoriteChange::IsGroup},
+        {removed, FavoriteChange::IsRemoved, FavoriteChange::IsRemoved},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToggleFavorite(file, c.node), c.toggled) << c.node->caption.toStdString();
+        EXPECT_EQ(AddFavorite(file, c.node), c.added) << c.node->caption.toStdString();
+    }
+    EXPECT_TRUE(file.sections().isEmpty()) << "nothing written";
+}
+
+TEST(Favorites, RemovingWorksFromTheStoredKeysAlone) {
+    ini::IniFile file;
+    file.writeBool(kGuidA, "Favorites", true);
+    file.writeString(kGuidA, "FavoritesName", "Ушедшая");
+    EXPECT_EQ(RemoveFavorite(file, kGuidA), FavoriteChange::Removed);
+    EXPECT_EQ(file.readString(kGuidA, "Favorites"), "0");
+    EXPECT_EQ(file.readString(kGuidA, "FavoritesName"), "Ушедшая");
+    EXPECT_EQ(RemoveFavorite(file, kGuidA), FavoriteChange::None);
+}

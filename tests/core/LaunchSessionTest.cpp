@@ -235,8 +235,8 @@ TEST_F(LaunchSessionTest, AMissingFolderIsToldWithoutThePasswordOfTheConnection)
         r.connection = "File=\"" + gone + "\";Usr=\"u\";Pwd=\"тайна\";";
         EXPECT_EQ(RunLaunch(r, hooks, dryRun).status, LaunchResult::NotStarted);
         ASSERT_EQ(sink.shown.size(), 1);
-        EXPECT_EQ(sink.shown[0],
-                  "Каталог информационной базы не найден!\r" + gone + "Usr=uPwd=******");
+        // The folder alone: the keys after it are no part of it.
+        EXPECT_EQ(sink.shown[0], "Каталог информационной базы не найден!\r" + gone);
         r.connection = "File=" + gone + ";wsp=тайна";
         RunLaunch(r, hooks, dryRun);
         ASSERT_EQ(sink.shown.size(), 2);

@@ -168,6 +168,9 @@ TEST(ClipboardTexts, PathOfAnInfobase) {
         {"File=\"\";", ""},
         {"File=", ""},
         {"", ""},
+        // More keys after the folder: the folder alone, never the password.
+        {"File=\"/srv/b\";Usr=\"admin\";Pwd=\"тайна\";", "/srv/b"},
+        {"File=\"/srv/b\";Pwd=\"тайна\"", "/srv/b"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(InfobasePathText(c.connect), c.path) << c.connect.toStdString();

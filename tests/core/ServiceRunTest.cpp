@@ -227,7 +227,9 @@ TEST_F(ServiceRunTest, ZipCancelledOrUnreadableLeavesTheEarlierArchive) {
         EXPECT_EQ(outcome->text, "Данные не сохранены!\r\nСохранение прервано пользователем.");
     }
     EXPECT_EQ(sandbox.readFile("out/arc83_" + kStamp + ".zip"), "earlier archive");
-    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList({"arc83_" + kStamp + ".zip"}));
+    // Beside the earlier archive only the backup catalogue, which records the cancel.
+    EXPECT_EQ(QDir(out).entryList(QDir::Files),
+              QStringList({"arc83_" + kStamp + ".zip", "velmora-backups.json"}));
 
     QFile::remove(base + "/1Cv8.1CD");
     const RunOutcome o = run(r);

@@ -162,8 +162,9 @@ TEST(StartV8, TellsAMissingInfobaseFolderAndStartsNothing) {
         QString shown;
     } cases[] = {
         {"File=\"" + gone + "\";", gone},
-        {"File=\"" + gone + "\";Usr=\"u\";Pwd=\"тайна\";", gone + "Usr=uPwd=******"},
-        {"File=\"" + gone + "\";Pwd=тайна;wsp=\"тайна2\"", gone + "Pwd=******wsp=******"},
+        // The folder alone: the keys after it, passwords among them, are no part of it.
+        {"File=\"" + gone + "\";Usr=\"u\";Pwd=\"тайна\";", gone},
+        {"File=\"" + gone + "\";Pwd=тайна;wsp=\"тайна2\"", gone},
     };
     for (const auto& c : cases) {
         velmora::test::RecordingSink sink;

@@ -164,6 +164,106 @@ TEST_F(UpdateDownload, ServerThatSendsHalfAnAnswerEndsAtTheTimeLimit) {
     EXPECT_EQ(info.errorText, QString::fromUtf8(kNoServerText));
 }
 
+// A server that answers every request with the bytes given and then ends the connection as
+// told: closes it, resets it (RST) or keeps it open.
+class RawAnswerServer {
+public:
+    enum End { Close, Reset, KeepOpen };
+    RawAnswerServer(QByteArray answer, End end)
+        : answer_(std::move(answer))
+        , end_(end) {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            QTcpSocket* s = server_.nextPendingConnection();
+            QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                if (s->property("answered").toBool())
+                    return;
+                s->setProperty("answered", true);
+                s->readAll();
+                s->write(answer_);
+                s->waitForBytesWritten(5000);
+                if (end_ == Reset) {
+                    const linger hard{1, 0};
+                    ::setsockopt(int(s->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard,
+                                 sizeof hard);
+                    s->abort();
+                } else if (end_ == Close) {
+                    s->disconnectFromHost();
+                }
+            });
+        });
+    }
+    QString base() const {
+        return QStringLiteral("http://127.0.0.1:%1/").arg(server_.serverPort());
+    }
+
+private:
+    QTcpServer server_;
+    QByteArray answer_;
+    End end_;
+};
+
+TEST_F(UpdateDownload, AnAnswerCutShortIsAFailedDownload) {
+    const struct {
+        const char* name;
+        QByteArray answer;
+        RawAnswerServer::End end;
+    } cases[] = {
+        {"closed within the promised length",
+         "HTTP/1.1 200 OK\r\nContent-Length: 200\r\n\r\nUpdateDate=01.06\r\nVersion=3.0.5",
+         RawAnswerServer::Close},
+        {"reset within the promised length",
+         "HTTP/1.1 200 OK\r\nContent-Length: 200\r\n\r\nUpdateDate=01.06\r\nVersion=3.0.5",
+         RawAnswerServer::Reset},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawAnswerServer cut(c.answer, c.end);
+        const UpdateInfo info = check(cut.base(), "Cut", "3.0.4.1");
+        EXPECT_FALSE(info.found);
+        EXPECT_EQ(info.errorText, QString::fromUtf8(kNoServerText));
+        EXPECT_EQ(info.newVersion, "") << "nothing of the part is read";
+        EXPECT_EQ(QFileInfo(sandbox.settingsFolder() + "Upd/UpdInfo_Cut.txt").size(), 0);
+    }
+    // An answer that ends with its connection, without a promised length, is whole.
+    RawAnswerServer whole("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nVersion=3.0.5.1\r\n",
+                          RawAnswerServer::Close);
+    const UpdateInfo info = check(whole.base(), "Whole", "3.0.4.1");
+    EXPECT_TRUE(info.found);
+    EXPECT_EQ(info.errorText, "");
+}
+
+TEST_F(UpdateDownload, ACompressedAnswerOverTheSizeLimitStopsThereAtOnce) {
+    // Large enough to be taken for a decompression bomb, which the HTTP client would otherwise
+    // hold back whole, waiting for the rest of the promised bytes.
+    QByteArray body = "Version=3.0.52.40\r\n";
+    body += QByteArray(64 * 1024 * 1024, 'x');
+    const QByteArray deflated = qCompress(body).mid(4); // a zlib stream
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\nContent-Length: ";
+    const struct {
+        const char* name;
+        qint64 promised;
+        RawAnswerServer::End end;
+    } cases[] = {
+        // More is promised than is sent and the connection stays open: only stopping at the
+        // limit ends the download, long before the time limit.
+        {"more promised, kept open", deflated.size() + 1000, RawAnswerServer::KeepOpen},
+        {"whole", deflated.size(), RawAnswerServer::Close},
+    };
+    platform::DownloadLimits limits;
+    limits.totalMs = 10 * 60 * 1000;
+    downloader.setLimits(limits);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawAnswerServer packed(head + QByteArray::number(c.promised) + "\r\n\r\n" + deflated,
+                               c.end);
+        const UpdateInfo info = check(packed.base(), "Packed", "3.0.52.39");
+        EXPECT_TRUE(info.found);
+        EXPECT_EQ(info.errorText, "");
+        EXPECT_EQ(QFileInfo(sandbox.settingsFolder() + "Upd/UpdInfo_Packed.txt").size(), 307200);
+    }
+}
+
 TEST_F(UpdateDownload, TargetThatIsNoRegularFileIsRefusedWithoutWaiting) {
     server.setResponse("/Odd/83/UpdInfo.txt", "Version=9.9.9.9\r\n");
     const QString target = sandbox.settingsFolder() + "Upd/UpdInfo_Odd.txt";

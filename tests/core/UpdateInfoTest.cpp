@@ -61,8 +61,16 @@ INSTANTIATE_TEST_SUITE_P(
         row("BlankCurrentNotCompared", {"Version=3.0.52.40"}, "  ", false, "", "3.0.52.40"),
         row("NotANumberIsFormatError", {"Version=3.0.5a.40"}, "3.0.52.39", false, kFormat,
             "3.0.5a.40"),
-        row("NegativeIsFormatError", {"Version=3.0.-52.40"}, "3.0.52.39", false, kFormat,
-            "3.0.-52.40"),
+        // A signed part is a whole number, as the platform's conversion reads it.
+        row("NegativePartIsNotNewer", {"Version=3.0.-1.40"}, "3.0.52.39", false, "", "3.0.-1.40"),
+        row("NegativeCurrentPartIsOlder", {"Version=3.0.0.1"}, "3.0.-1.39", true, "", "3.0.0.1"),
+        row("NegativePartsCompareByValue", {"Version=3.0.-2.1"}, "3.0.-10.1", true, "", "3.0.-2.1"),
+        row("MinusZeroEqualsZero", {"Version=3.0.-0.1"}, "3.0.0.1", false, "", "3.0.-0.1"),
+        row("PlusSignIsANumber", {"Version=3.0.+53.1"}, "3.0.52.39", true, "", "3.0.+53.1"),
+        row("SignAloneIsFormatError", {"Version=3.0.-.40"}, "3.0.52.39", false, kFormat,
+            "3.0.-.40"),
+        row("InnerSignIsFormatError", {"Version=3.0.5-2.40"}, "3.0.52.39", false, kFormat,
+            "3.0.5-2.40"),
         row("HugePartsCompareExactly", {"Version=3.0.99999999999999999999.1"}, "3.0.1.1", true, "",
             "3.0.99999999999999999999.1"),
         row("BlanksSeparateParts", {"Version= 3.0.52.40"}, "3.0.52.39", true, "", " 3.0.52.40"),
@@ -79,6 +87,23 @@ TEST(UpdateInfo, DecodesByteOrderMarks) {
     EXPECT_TRUE(ReadUpdateInfoBytes(utf16, "3.0.52.39").found);
     EXPECT_TRUE(ReadUpdateInfoBytes("\xEF\xBB\xBFVersion=3.0.52.40\r", "3.0.52.39").found);
     EXPECT_EQ(ReadUpdateInfoBytes("", "3.0.52.39").errorText, QString::fromUtf8(kEmptyFileText));
+}
+
+TEST(UpdateInfo, TextWithoutMarkThatIsNoUtf8IsReadAsWindows1251) {
+    const struct {
+        QByteArray bytes;
+        const char* date;
+    } cases[] = {
+        // "5 июня 2026" in Windows-1251, then the same in UTF-8 without and with a mark.
+        {"Version=3.0.52.40\r\nUpdateDate=5 \xE8\xFE\xED\xFF 2026\r\n", "5 июня 2026"},
+        {"Version=3.0.52.40\r\nUpdateDate=5 июня 2026\r\n", "5 июня 2026"},
+        {"\xEF\xBB\xBFVersion=3.0.52.40\r\nUpdateDate=5 июня 2026\r\n", "5 июня 2026"},
+        // The upper half of the code page: quotes, the number sign, "Ё" and "ё".
+        {"UpdateDate=\xAB\xA8\xB8\xBB \xB9 1 \x96 \x85", "«Ёё» № 1 – …"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadUpdateInfoBytes(c.bytes, "3.0.52.39").updateDate, QString::fromUtf8(c.date))
+            << c.bytes.toStdString();
 }
 
 TEST(UpdateInfo, AddressesGlueHostAndTrimmedId) {

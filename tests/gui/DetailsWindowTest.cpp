@@ -4,11 +4,16 @@
 #include "core/catalogue/DataTree.h"
 #include "core/catalogue/LastRunDate.h"
 #include "core/diag/EventLog.h"
+#include "core/favorites/Favorites.h"
 #include "core/ini/IniFile.h"
+#include "core/launch/LaunchSession.h"
 #include "core/settings/SettingsLocation.h"
 #include "gui/mainwindow/DetailsBar.h"
 #include "gui/mainwindow/TFormMain.h"
 #include "gui/settings/SettingsPage.h"
+#include "gui/trees/DataTreeModel.h"
+#include "gui/trees/HistoryList.h"
+#include "gui/trees/HistoryModel.h"
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
 #include "gui/widgets/LinkLabel.h"
@@ -16,6 +21,7 @@
 #include "support/FixedRemovableProbe.h"
 #include "support/RecordingSink.h"
 #include "support/Sandbox.h"
+#include "support/ShownText.h"
 #include "support/WaitFor.h"
 
 #include <QAction>
@@ -258,7 +264,7 @@ TEST_F(DetailsWindow, ALongIdIsShortenedInTheFirstPanelAndWholeInItsTooltip) {
     EXPECT_TRUE(first->shownText().endsWith("…"));
     QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), first->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(first, &help);
-    EXPECT_EQ(first->toolTip(), kServer);
+    EXPECT_EQ(test::shownToolTip(first->toolTip()), kServer);
     // The sizes stay whole; the computer's name gives way too.
     for (int i = 1; i < 3; ++i) {
         const QLabel* p = form->statusPanel(i);
@@ -538,6 +544,104 @@ TEST_F(DetailsWindow, EditIbStartsThePlatformsOwnList) {
     const QVector<test::FakeRun> runs = fake.waitForRuns(1);
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs[0].argv, QStringList({starter, "Enterprise"}));
+}
+
+TEST_F(DetailsWindow, OnTheHistoryPageTheLinkAndItsCommandsStandForTheRowShown) {
+    {
+        ini::IniFile stamps(box.settingsFolder() + "ibases83.ini");
+        stamps.writeString(
+            kFile, "LastRunDate",
+            catalogue::FormatLastRunDate(QDateTime(QDate(2015, 1, 2), QTime(3, 4, 5))));
+        ASSERT_TRUE(stamps.save());
+    }
+    form->infobaseTrees()->TreeFill(83);
+    // The tree's own selection is the server infobase; the history row shown is the file one.
+    select(kServer);
+    test::RecordingSink sink;
+    OpenedFolders urls;
+    form->PageControl1()->setCurrentIndex(TFormMain::HistoryTab);
+    gui::HistoryList* history = form->historyList();
+    history->UpdateHistory();
+    const auto rowOf = [&](const QString& id) {
+        for (int row = 0; row < history->rowCount(); ++row)
+            if (history->model()->index(row, gui::HistoryModel::IdColumn).data().toString() == id)
+                return row;
+        return -1;
+    };
+    ASSERT_GE(rowOf(kFile), 0);
+    ASSERT_GE(rowOf(kServer), 0);
+    history->selectRow(rowOf(kFile));
+    EXPECT_EQ(link()->text(), "File=\"" + base + "\";");
+    form->LabelFolderIBClick();
+    EXPECT_EQ(urls.opened, QStringList(base)) << "the link opens the row's folder";
+    form->PopupMenuTree_OpenDirIBClick(); // Ctrl+F2
+    EXPECT_EQ(urls.opened, QStringList({base, base}));
+    EXPECT_TRUE(sink.shown.isEmpty());
+
+    history->selectRow(rowOf(kServer));
+    EXPECT_FALSE(link()->text().contains("тайна")) << "the row's passwords are masked";
+    EXPECT_TRUE(link()->text().startsWith("Srvr=\"s\";Ref=\"b\";"));
+    form->PopupMenuTree_OpenDirIBClick();
+    EXPECT_EQ(sink.shown, QStringList("Вы выбрали клиент-серверный вариант конфигурации!"));
+    EXPECT_EQ(urls.opened.size(), 2);
+}
+
+TEST_F(DetailsWindow, ARemovedConfigurationIsNeitherAFavoriteNorStarted) {
+    test::RecordingSink sink;
+    const QByteArray before = box.readFile(box.settingsFolder() + "ibases83.ini");
+    page->selectNode(nodeFor(page, "orphan"));
+    ASSERT_EQ(page->selectedNode()->record->DBID, kOrphan);
+    form->PopupMenuTree_AddFavoriteClick();
+    EXPECT_EQ(sink.shown, QStringList(QString::fromUtf8(favorites::kRemovedNoFavoriteText)));
+    EXPECT_EQ(box.readFile(box.settingsFolder() + "ibases83.ini"), before);
+    EXPECT_TRUE(page->tree().topLevel().front()->children.empty()) << "no favorite node";
+
+    sink.shown.clear();
+    form->RunV8Enterprise(nullptr, false, false);
+    form->RunV8Config(nullptr, false, false);
+    EXPECT_EQ(sink.shown, QStringList(2, QString::fromUtf8(launch::kRemovedNotStartedText)));
+    EXPECT_EQ(box.readFile(box.settingsFolder() + "ibases83.ini"), before) << "no start stamped";
+}
+
+TEST_F(DetailsWindow, TextsFromOutsideAreShownAsText) {
+    const QString markup = "<b style=\"color:red\">Жирная</b><img src=\"/etc/hosts\">";
+    // The tree's and the history's tool tips.
+    catalogue::TreeNode* node = page->GetNodeByDataID(kServer, true);
+    node->caption = markup;
+    const QModelIndex index = page->model()->indexOf(node);
+    EXPECT_EQ(test::shownToolTip(index.data(Qt::ToolTipRole).toString()), markup);
+    form->infobaseTrees()->page(83)->model()->nodeChanged(node);
+    gui::HistoryList* history = form->historyList();
+    history->UpdateHistory();
+    int shown = -1;
+    for (int row = 0; row < history->rowCount(); ++row) {
+        if (history->model()->index(row, 0).data().toString() == markup)
+            shown = row;
+        for (int column = 0; column < gui::HistoryModel::ColumnCount; ++column) {
+            const QModelIndex cell = history->model()->index(row, column);
+            EXPECT_EQ(test::shownToolTip(cell.data(Qt::ToolTipRole).toString()),
+                      cell.data(Qt::DisplayRole).toString())
+                << "row " << row << ", column " << column;
+        }
+    }
+    EXPECT_GE(shown, 0) << "the markup caption is in the history";
+
+    // The connection link shortened, with its whole text in the tool tip.
+    const QString connect = "Srvr=\"<h1>s</h1>\";Ref=\"" + QString(300, 'x') + "\";";
+    form->details()->showConnection(connect);
+    auto* shortened = qobject_cast<gui::ElidedLabel*>(link());
+    ASSERT_NE(shortened, nullptr);
+    ASSERT_TRUE(shortened->isElided());
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), link()->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(link(), &help);
+    EXPECT_EQ(test::shownToolTip(link()->toolTip()), connect);
+    EXPECT_EQ(test::shownLabelText(*link()), connect);
+
+    // The list file's caption and its tool tip.
+    const QString listFile = box.path("<b>списки</b>/ibases.v8i");
+    page->setListFile(listFile);
+    EXPECT_EQ(test::shownLabelText(*page->listFileLabel()), listFile);
+    EXPECT_EQ(test::shownToolTip(page->listFileLabel()->toolTip()), listFile);
 }
 
 #include "DetailsWindowTest.moc"

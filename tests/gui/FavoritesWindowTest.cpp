@@ -11,6 +11,7 @@
 #include "gui/trees/DataTreeModel.h"
 #include "gui/trees/FavoritesGroup.h"
 #include "gui/trees/HistoryList.h"
+#include "gui/trees/HistoryModel.h"
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
 #include "support/FakePlatform.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTabWidget>
@@ -441,3 +443,31 @@ TEST_F(FavoritesWindowTest, TheThirdFavoriteOf82SelectsTheNodeAtPositionThree) {
 }
 
 } // namespace
+
+TEST_F(FavoritesWindowTest, F8OnTheHistoryActsOnTheRowsInfobaseInItsOwnTreeOnScreen) {
+    store(81, kOld, "LastRunDate", catalogue::FormatLastRunDate(at(2012, 3, 4, 5, 6, 7)));
+    store(83, kStock, "LastRunDate", catalogue::FormatLastRunDate(at(2016, 1, 1, 0, 0, 1)));
+    fillAll();
+    const QByteArray untouched82 =
+        QFile::exists(settingsFile(82)) ? box.readFile(settingsFile(82)) : QByteArray();
+    form->PageControl1()->setCurrentIndex(TFormMain::HistoryTab);
+    gui::HistoryList* history = form->historyList();
+    history->UpdateHistory();
+    int oldRow = -1;
+    for (int row = 0; row < history->rowCount(); ++row)
+        if (history->model()->index(row, gui::HistoryModel::IdColumn).data().toString() == kOld)
+            oldRow = row;
+    ASSERT_GE(oldRow, 0);
+    history->selectRow(oldRow);
+
+    form->favoritesGroup()->ActionAddFavorite()->trigger(); // F8
+    EXPECT_EQ(form->PageControl1()->currentIndex(), TFormMain::Tab81) << "its own tree is shown";
+    ASSERT_NE(page(81)->selectedNode(), nullptr);
+    EXPECT_EQ(page(81)->selectedNode()->record->DBID, kOld);
+    EXPECT_EQ(ini::IniFile(settingsFile(81)).readString(kOld, "Favorites"), "1");
+    EXPECT_EQ(favoriteCaptions(81), QStringList{"Старая"});
+    EXPECT_TRUE(favoriteCaptions(82).isEmpty()) << "the 8.2 tree, not on screen, is untouched";
+    EXPECT_EQ(QFile::exists(settingsFile(82)) ? box.readFile(settingsFile(82)) : QByteArray(),
+              untouched82);
+    EXPECT_TRUE(sink.shown.isEmpty());
+}

@@ -3,13 +3,17 @@
 #include "core/ini/IniFile.h"
 #include "core/params/PasswordProtection.h"
 #include "core/settings/SettingsLocation.h"
+#include "gui/dialogs/MessageBoxSink.h"
 #include "gui/mainwindow/TFormMain.h"
 #include "gui/params/TFormParams.h"
 #include "gui/trees/DataTreeModel.h"
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
+#include "platform/SecretStore.h"
 #include "support/RecordingSink.h"
 #include "support/Sandbox.h"
+#include "support/ShownText.h"
+#include "support/WaitFor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -172,6 +177,13 @@ TEST_F(ParamsDialogTest, InitLoadsTheStoredRecordAndTheLists) {
     EXPECT_EQ(dialog.EdtAppExe->text(), installed);
 }
 
+TEST_F(ParamsDialogTest, TheHeaderShowsTheInfobasesNameAsText) {
+    const QString markup = "<h1 style=\"color:red\">База</h1><img src=\"/etc/hosts\">";
+    TFormParams dialog;
+    dialog.Init({kId, markup, "83"}, {}, 83);
+    EXPECT_EQ(velmora::test::shownLabelText(*dialog.LblCaption), markup);
+}
+
 TEST_F(ParamsDialogTest, WithoutAStoredPlatformTheTreesGenerationIsShown) {
     TFormParams dialog;
     dialog.Init({kId, "База", "81"}, {}, 81);
@@ -220,6 +232,118 @@ TEST_F(ParamsDialogTest, TheLastUserButtonsFillTheNameFields) {
     EXPECT_EQ(dialog.EdtUserName->text(), "Петров");
     dialog.SpeedButton1->click();
     EXPECT_EQ(dialog.EdtConfigUserName->text(), "Петров");
+}
+
+// A password sealed under a key that is gone (a portable copy on another machine): it does not
+// open here.
+QString passwordOfAnotherMachine() {
+    const QString stored = velmora::params::ProtectPassword("чужой");
+    QFile::remove(velmora::platform::secretKeyFile());
+    return stored;
+}
+
+TEST_F(ParamsDialogTest, AnUntouchedPasswordFieldKeepsAStoredPasswordThatDoesNotOpen) {
+    const QString foreign = passwordOfAnotherMachine();
+    const QString mine = velmora::params::ProtectPassword("мой");
+    const struct {
+        const char* typed; // nullptr: the field is left alone
+        bool opens;        // the stored password opens here
+        bool keeps;        // the file keeps the stored value
+    } cases[] = {
+        {nullptr, false, true},
+        {nullptr, true, true},
+        {"новый", false, false},
+        {"", false, false}, // typed, then erased: the user cleared it
+    };
+    for (const auto& c : cases) {
+        const QString stored = c.opens ? mine : foreign;
+        store({"UserPassword=" + stored, "ConfigUserPassword=" + stored, "CheckLogin=1"});
+        TFormParams dialog;
+        dialog.Init({kId, "База", "83"}, {}, 83);
+        EXPECT_EQ(dialog.EdtUserPassoword->text(), c.opens ? "мой" : "");
+        if (c.typed) {
+            dialog.EdtUserPassoword->setFocus();
+            dialog.EdtUserPassoword->selectAll();
+            dialog.EdtUserPassoword->insert("x");
+            dialog.EdtUserPassoword->selectAll();
+            dialog.EdtUserPassoword->insert(QString::fromUtf8(c.typed));
+        }
+        dialog.BtnSaveClick();
+        ASSERT_FALSE(dialog.saveFailed());
+        const QString saved = settings().readString(kId, "UserPassword");
+        if (c.keeps)
+            EXPECT_EQ(saved, stored) << "typed: " << (c.typed ? c.typed : "(none)");
+        else if (*c.typed)
+            EXPECT_EQ(velmora::params::UnprotectPassword(saved), QString::fromUtf8(c.typed));
+        else
+            EXPECT_EQ(saved, "");
+        EXPECT_EQ(settings().readString(kId, "ConfigUserPassword"), stored)
+            << "the other field was left alone";
+    }
+}
+
+TEST_F(ParamsDialogTest, TheWarningOfAPasswordThatDoesNotOpenComesOverTheShownDialog) {
+    store({"UserPassword=" + passwordOfAnotherMachine()});
+    TFormParams dialog;
+    dialog.Init({kId, "База", "83"}, {}, 83);
+    EXPECT_TRUE(sink.shown.isEmpty()) << "nothing is shown before the dialog is on screen";
+    dialog.open();
+    ASSERT_TRUE(velmora::test::waitFor([&] { return !sink.shown.isEmpty(); }));
+    EXPECT_TRUE(sink.shown[0].startsWith("Ошибка расшифровки строки!\r\n"));
+    EXPECT_TRUE(sink.shown[0].contains("останется без изменений"));
+    EXPECT_EQ(sink.shown.size(), 1);
+    dialog.reject();
+}
+
+TEST(MessageBoxSinkTest, AMessageShownWhileAModalDialogIsUpGoesOverThatDialog) {
+    QWidget owner;
+    owner.show();
+    velmora::gui::MessageBoxSink boxes(&owner);
+    const auto boxOf = [](QWidget* parent) {
+        const auto found = parent->findChildren<QMessageBox*>(Qt::FindDirectChildrenOnly);
+        return found.isEmpty() ? nullptr : found.back();
+    };
+    boxes.showMessage("без диалога");
+    ASSERT_NE(boxOf(&owner), nullptr) << "over the owner while no dialog is up";
+    delete boxOf(&owner);
+
+    QDialog dialog(&owner);
+    dialog.setModal(true);
+    dialog.show();
+    boxes.showMessage("над диалогом");
+    QMessageBox* box = boxOf(&dialog);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "над диалогом");
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->isModal()) << "the dialog is not used before the box is answered";
+    EXPECT_EQ(boxOf(&owner), nullptr);
+
+    // The core's texts name folders and infobases: markup in them shows as the text it is.
+    delete boxOf(&dialog);
+    const QString markup =
+        "Каталог <b style=\"color:red\">/x</b><img src=\"/etc/hosts\"> не найден!";
+    boxes.showMessage(markup);
+    const auto* label = boxOf(&dialog)->findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(velmora::test::shownLabelText(*label), markup);
+}
+
+TEST_F(ParamsDialogTest, ALongerStoredReleaseIsShownAndSavedWhole) {
+    const QString release = "3.0.152.39-hotfix-7"; // 19 characters
+    store({"Version=" + release});
+    TFormParams dialog;
+    dialog.Init({kId, "База", "83"}, {}, 83);
+    EXPECT_EQ(dialog.EdtVersion->text(), release);
+    dialog.BtnSaveClick();
+    EXPECT_EQ(settings().readString(kId, "Version"), release);
+
+    // Typing is still held to 16 characters in a field that held a short release.
+    store({"Version=1.0"});
+    TFormParams typed;
+    typed.Init({kId, "База", "83"}, {}, 83);
+    typed.EdtVersion->selectAll();
+    typed.EdtVersion->insert("12345678901234567890");
+    EXPECT_EQ(typed.EdtVersion->text(), "1234567890123456");
 }
 
 // The opening command of the main window over a real tree.

@@ -1,6 +1,7 @@
 // The service operations of the main window: the actions button and its menu, the tree menu item,
 // the preconditions with their messages, and the runner window with its two pages, outcomes,
 // colours, cancel and the auto-close countdown.
+#include "core/backup/BackupCatalogue.h"
 #include "core/diag/EventLog.h"
 #include "core/settings/SettingsLocation.h"
 #include "gui/backup/ServiceActions.h"
@@ -259,7 +260,8 @@ TEST_F(ServiceOperationsWindow, FailedRunIsRedAndRunningWindowCannotBeClosed) {
     ASSERT_TRUE(waitFor([&] { return done; }));
     qunsetenv("FAKE1C_EXIT");
     qunsetenv("FAKE1C_SLEEP_MS");
-    EXPECT_EQ(runner->LabelWatMessage->text(), "Данные не сохранены!");
+    EXPECT_EQ(runner->LabelWatMessage->text(),
+              "Данные не сохранены!\nПлатформа завершилась с кодом 1.");
     EXPECT_EQ(messageColor(), colorSheet(TFormSave::failureColor()));
     EXPECT_FALSE(runner->PanelCommands->isHidden());
     runner->ButClose->click();
@@ -285,6 +287,14 @@ TEST_F(ServiceOperationsWindow, ZipSaveWithRealProgress) {
     EXPECT_EQ(runner->ProgressBar1->value(), runner->ProgressBar1->maximum());
     EXPECT_TRUE(runner->ButCancel->isHidden());
     EXPECT_FALSE(runner->PanelCommands->isHidden());
+    // The save is in the folder's backup catalogue under the infobase's ID and name.
+    const velmora::backup::CatalogueRead read = velmora::backup::ReadCatalogue(out);
+    ASSERT_EQ(read.entries.size(), 1);
+    EXPECT_EQ(read.entries[0].file, QFileInfo(zip).fileName());
+    EXPECT_EQ(read.entries[0].id, kFile);
+    EXPECT_EQ(read.entries[0].caption, "Бухгалтерия");
+    EXPECT_TRUE(read.entries[0].good());
+    EXPECT_EQ(read.entries[0].size, QFileInfo(zip).size());
 }
 
 TEST_F(ServiceOperationsWindow, ZipErrorIsShownInRedWithTheCloseControls) {
@@ -296,7 +306,8 @@ TEST_F(ServiceOperationsWindow, ZipErrorIsShownInRedWithTheCloseControls) {
     EXPECT_TRUE(runner->LabelWatMessage->text().startsWith("Данные не сохранены!\n"));
     EXPECT_EQ(messageColor(), colorSheet(TFormSave::failureColor()));
     EXPECT_FALSE(runner->PanelCommands->isHidden());
-    EXPECT_TRUE(QDir(out).isEmpty());
+    // No archive; the backup catalogue alone records the failed save.
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList({"velmora-backups.json"}));
 }
 
 TEST_F(ServiceOperationsWindow, LastUserAndFolderChooser) {

@@ -11,6 +11,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/RecordingSink.h"
 #include "support/Sandbox.h"
+#include "support/ShownText.h"
 #include "support/WaitFor.h"
 
 #include <QAction>
@@ -54,6 +55,12 @@ using velmora::test::waitFor;
 const QString kAcc = "11111111-aaaa-bbbb-cccc-000000000001";
 const QString kOld = "22222222-aaaa-bbbb-cccc-000000000002";
 const QString kNoId = "33333333-aaaa-bbbb-cccc-000000000003";
+const QString kMarkup = "44444444-aaaa-bbbb-cccc-000000000004";
+// A name and server texts that look like markup: large red text and a picture from the disk.
+const char kMarkupName[] = "<b style=\"color:red\">Жирная</b>";
+const char kMarkupDate[] =
+    "<h1 style=\"color:red;font-size:60px\">5 июня</h1><img src=\"/etc/hosts\">";
+const char kMarkupFrom[] = "<i>3.0.51.1</i>";
 
 class UpdateChecksTest : public ::testing::Test {
 protected:
@@ -61,7 +68,8 @@ protected:
         QString list;
         for (const auto& [name, id] : {std::pair{"Бухгалтерия", kAcc},
                                        {"Старая версия", kOld},
-                                       {"Без идентификатора", kNoId}})
+                                       {"Без идентификатора", kNoId},
+                                       {kMarkupName, kMarkup}})
             list += QStringLiteral("[%1]\r\nConnect=Srvr=\"srv\";Ref=\"%2\";\r\nID=%2\r\n"
                                    "Folder=/\r\nVersion=8.3\r\n")
                         .arg(QString::fromUtf8(name), id);
@@ -71,11 +79,16 @@ protected:
         record(f, kAcc, true, "Accounting/20", "3.0.52.39");
         record(f, kOld, true, "Accounting/20", "8.3.4");
         record(f, kNoId, true, "", "1.0.0.0");
+        record(f, kMarkup, false, "Markup", "3.0.52.39");
         ASSERT_TRUE(f.save());
         server.setResponse("/cfg/Accounting/20/83/UpdInfo.txt",
                            "Version=3.0.52.40\r\nUpdateDate=05.06.2026\r\n"
                            "FromVersions=;3.0.51.1;\r\n");
         server.setResponse("/cfg/Accounting/20/83/news.htm", "<html>news</html>");
+        server.setResponse("/cfg/Markup/83/UpdInfo.txt",
+                           QByteArray("Version=3.0.52.40\r\n"
+                                      "UpdateDate=") +
+                               kMarkupDate + "\r\nFromVersions=" + kMarkupFrom + "\r\n");
 
         form = std::make_unique<TFormMain>();
         sink = std::make_unique<velmora::test::RecordingSink>();
@@ -125,7 +138,8 @@ TEST_F(UpdateChecksTest, DialogShowsTheFoundRelease) {
     EXPECT_FALSE(dialog->LabelWarning->isVisibleTo(dialog));
     EXPECT_EQ(dialog->EditLastVer->text(), "3.0.52.40");
     EXPECT_EQ(dialog->LabelLastVer->text(), " от 05.06.2026 для вер. 3.0.51.1");
-    EXPECT_EQ(dialog->LabelLastVer->toolTip(), dialog->LabelLastVer->text());
+    EXPECT_EQ(velmora::test::shownToolTip(dialog->LabelLastVer->toolTip()),
+              dialog->LabelLastVer->text());
     EXPECT_EQ(dialog->LabelInfo->text(), "Обнаружено обновление конфигурации!");
     EXPECT_TRUE(dialog->LabelInfo->styleSheet().contains("#008000"));
     EXPECT_TRUE(sink->shown.isEmpty());
@@ -139,6 +153,45 @@ TEST_F(UpdateChecksTest, DialogShowsTheFoundRelease) {
     EXPECT_EQ(server.requests().size(), 2);
     dialog->BtnCloseClick();
     EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(UpdateChecksTest, TheDialogShowsNamesAndServerTextsAsText) {
+    TFormUpdate* dialog = openDialog(kMarkup);
+    ASSERT_NE(dialog, nullptr);
+    using velmora::test::shownLabelText;
+    using velmora::test::shownToolTip;
+    const QString name = QString::fromUtf8(kMarkupName);
+    const QString dates = QStringLiteral(" от ") + QString::fromUtf8(kMarkupDate) +
+                          QStringLiteral(" для вер. ") + QString::fromUtf8(kMarkupFrom);
+    ASSERT_TRUE(node(kMarkup)->caption.startsWith(name));
+    EXPECT_EQ(shownLabelText(*dialog->LabelIBName), node(kMarkup)->caption);
+    EXPECT_EQ(shownLabelText(*dialog->LabelLastVer), dates);
+    EXPECT_EQ(shownToolTip(dialog->LabelLastVer->toolTip()), dates);
+    EXPECT_EQ(shownLabelText(*dialog->LabelInfo), "Обнаружено обновление конфигурации!");
+    dialog->close();
+}
+
+TEST_F(UpdateChecksTest, TheReusedDialogForgetsTheFoundVersionWhenACheckStarts) {
+    TFormUpdate* dialog = openDialog(kAcc);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->EditLastVer->text(), "3.0.52.40");
+    dialog->close();
+
+    server.setHoldAnswers(true);
+    page->selectNode(node(kMarkup));
+    form->PopupMenuTree_UpdateClick();
+    ASSERT_EQ(checks->FormUpdate(), dialog) << "the dialog is reused";
+    ASSERT_TRUE(dialog->checking());
+    EXPECT_EQ(dialog->EditLastVer->text(), "") << "nothing found yet for this infobase";
+    EXPECT_EQ(dialog->LabelLastVer->text(), "");
+    EXPECT_EQ(dialog->LabelLastVer->toolTip(), "");
+    bool done = false;
+    QObject scope; // the connection ends with this test
+    QObject::connect(dialog, &TFormUpdate::checkFinished, &scope, [&] { done = true; });
+    server.release();
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_EQ(dialog->EditLastVer->text(), "3.0.52.40");
+    dialog->close();
 }
 
 TEST_F(UpdateChecksTest, MalformedVersionWarnsAndReportsTheFormat) {

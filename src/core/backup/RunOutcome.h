@@ -2,7 +2,9 @@
 
 #include "core/backup/ServiceDispatch.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace velmora::backup {
 
@@ -13,6 +15,12 @@ struct RunOutcome {
     QString text;       // the runner's message (green when ok, red otherwise)
     QString logDetails; // the details of the outcome's event-log line
     QString output;     // the output file of the run
+    QDateTime started;  // when the run began and ended (local time)
+    QDateTime ended;
+    qint64 size = -1; // bytes of the finished file; -1 when unknown
+    bool hasCrc = false;
+    quint32 crc = 0;            // CRC-32 of the saved database file (ZIP)
+    QStringList catalogueNotes; // what recording in the backup catalogue had to say
 };
 
 // The event-log event of an operation: "ZipFiles", "V8DumpData", "V8SaveConfig" or "V8Test".

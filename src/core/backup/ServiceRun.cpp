@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/backup/BatchCommand.h"
+#include "core/backup/RunRecord.h"
 #include "core/backup/ZipSave.h"
 #include "core/diag/EventLog.h"
 #include "core/launch/PlatformExe.h"
@@ -43,6 +44,7 @@ RunRequest RequestFromParams(const RunnerParams& params) {
     r.folderText = ParamValue(params, QStringLiteral("DestPath"));
     r.login = ParamValue(params, QStringLiteral("UserName"));
     r.password = ParamValue(params, QStringLiteral("UserPassword"));
+    r.caption = ParamValue(params, QStringLiteral("IBName"));
     if (settings::IsBlank(r.login))
         r.login = params::GetLastUserName(r.id, r.code.toInt());
     return r;
@@ -74,6 +76,7 @@ void ServiceRun::start() {
         return;
     running_ = true;
     cancel_ = false;
+    started_ = currentDateTime();
     files_ = FilesOfRun(request_.mode, RunFolder(request_.folderText), request_.prefix,
                         request_.code, GetSaveFileName(currentDateTime()));
     if (request_.mode == ServiceMode::Zip)
@@ -130,6 +133,11 @@ void ServiceRun::startZip() {
         const bool ok = result->ok() && QFileInfo(files_.output).isFile();
         RunOutcome outcome = MakeOutcome(ServiceMode::Zip, ok, files_.output, detail);
         outcome.cancelled = result->status == ZipSaveResult::Cancelled;
+        if (ok) {
+            outcome.size = result->bytesOut;
+            outcome.hasCrc = true;
+            outcome.crc = result->crc;
+        }
         finish(outcome);
     });
     worker_->start();
@@ -267,8 +275,13 @@ void ServiceRun::finishLater(const RunOutcome& outcome) {
         this, [this, outcome] { finish(outcome); }, Qt::QueuedConnection);
 }
 
-void ServiceRun::finish(const RunOutcome& outcome) {
+void ServiceRun::finish(const RunOutcome& result) {
+    RunOutcome outcome = result;
+    outcome.started = started_;
+    outcome.ended = currentDateTime();
     diag::WriteLog(RunEvent(request_.mode), kSource, outcome.logDetails);
+    if (request_.record)
+        RecordRun(request_, &outcome);
     running_ = false;
     emit finished(outcome);
 }

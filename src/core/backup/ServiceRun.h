@@ -29,6 +29,10 @@ struct RunRequest {
     QString folderText; // the target folder as typed
     QString login;
     QString password; // clear text; reaches only the platform's arguments
+    QString caption;  // the infobase's name (IBName), for the backup catalogue
+    // Whether the end of a save or unload is recorded in the target folder's backup catalogue;
+    // a caller that checks the archive first records it itself.
+    bool record = true;
 };
 
 // The request of a runner list: the window-wide values and the initial folder and credentials.
@@ -74,6 +78,7 @@ private:
 
     RunRequest request_;
     RunFiles files_;
+    QDateTime started_;
     bool running_ = false;
     std::atomic<bool> cancel_{false};
     std::atomic<int> lastPermille_{-1};

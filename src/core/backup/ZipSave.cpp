@@ -233,6 +233,7 @@ ZipSaveResult saveZip(const QString& sourceFile, const QString& targetZip,
     result.bytesIn = bytesIn;
     result.bytesOut = archive.size();
     result.target = taken;
+    result.crc = quint32(deflate.crc());
     return result;
 }
 

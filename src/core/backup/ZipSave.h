@@ -27,6 +27,7 @@ struct ZipSaveResult {
     qint64 bytesIn = 0;  // bytes of the source read
     qint64 bytesOut = 0; // size of the finished archive
     QString target;      // the name the finished archive took
+    quint32 crc = 0;     // CRC-32 of the source as saved
     bool ok() const { return status == Saved; }
 };
 

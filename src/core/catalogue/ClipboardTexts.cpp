@@ -9,7 +9,8 @@ QString InfobasePathText(const QString& connect) {
     const QString text = connect.trimmed();
     if (!IsFileConnection(text))
         return text;
-    return text.size() > 8 ? text.mid(6, text.size() - 8) : QString();
+    // The folder alone: never the keys after it, a password among them.
+    return GetInfobaseFolder(text);
 }
 
 QString CopiedMessage(const QString& text) {

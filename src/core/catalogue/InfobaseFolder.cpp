@@ -13,11 +13,25 @@ bool IsFileConnection(const QString& connect) {
 QString GetInfobaseFolder(const QString& connect) {
     if (!IsFileConnection(connect))
         return {};
-    // From the seventh character on: "File=" and the opening quote are dropped.
-    QString folder = connect.mid(6).trimmed();
-    folder.remove(QLatin1Char(';'));
-    folder = folder.trimmed();
-    folder.remove(QLatin1Char('"'));
+    // Only the value of the File key: a connection string may go on with more keys (Usr, Pwd,
+    // Locale), and none of them is part of the folder. A quoted value ends at its closing quote
+    // (two quotes in a row stand for one), a bare one at the next ";".
+    const QString rest = connect.mid(5).trimmed();
+    QString folder;
+    if (rest.startsWith(QLatin1Char('"'))) {
+        for (qsizetype i = 1; i < rest.size(); ++i) {
+            if (rest[i] != QLatin1Char('"')) {
+                folder += rest[i];
+            } else if (i + 1 < rest.size() && rest[i + 1] == QLatin1Char('"')) {
+                folder += QLatin1Char('"');
+                ++i;
+            } else {
+                break;
+            }
+        }
+    } else {
+        folder = rest.section(QLatin1Char(';'), 0, 0);
+    }
     return folder.trimmed();
 }
 

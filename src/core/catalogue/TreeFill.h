@@ -20,6 +20,17 @@ inline constexpr char kRemovedConfigConnect[] = "Конфигурация был
 // The version of the removed-configurations group and of each removed configuration.
 inline constexpr char kRemovedVersion[] = "x.x";
 
+// Whether a connection string is one of the stand-ins of the removed-configurations group or of a
+// removed configuration: no infobase to start or to keep as a favorite stands behind it.
+inline bool IsRemovedConnect(const QString& connect) {
+    return connect == QLatin1String(kRemovedGroupConnect) ||
+           connect == QString::fromUtf8(kRemovedConfigConnect);
+}
+// A removed configuration: the cache folder of an infobase no longer listed.
+inline bool IsRemovedConfiguration(const TMyRec& rec) {
+    return rec.CONNECT == QString::fromUtf8(kRemovedConfigConnect);
+}
+
 struct FillOptions {
     int generation = 83;           // 81, 82 or 83 (anything else counts as 83)
     QString listFile;              // the generation's list file (SetV8iFileNames)

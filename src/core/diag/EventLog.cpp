@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/MessageSink.h"
 #include "core/io/MakePath.h"
+#include "core/text/TextDecoding.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -66,8 +67,10 @@ bool InitLog(const QString& folder, bool enabled, QString* error) {
 
 QString FormatLogLine(const QString& when, const QString& event, const QString& source,
                       const QString& details) {
-    return when + QStringLiteral(": ") + event + QStringLiteral(" ; ") + source +
-           QStringLiteral(" ; ") + details;
+    // One entry is one line, and text from outside (a caption, a server's date) can neither break
+    // it nor reach a terminal that shows the log as commands: control characters are escaped.
+    return when + QStringLiteral(": ") + text::visibleControls(event) + QStringLiteral(" ; ") +
+           text::visibleControls(source) + QStringLiteral(" ; ") + text::visibleControls(details);
 }
 
 void WriteLog(const QString& event, const QString& source, const QString& details) {

@@ -28,7 +28,8 @@ void WriteLog(const QString& event, const QString& source, const QString& detail
 QString LogFileName();
 bool IsLogEnabled();
 
-// The line WriteLog writes for a moment, without the line end.
+// The line WriteLog writes for a moment, without the line end; control characters in the three
+// texts are shown escaped (text::visibleControls).
 QString FormatLogLine(const QString& when, const QString& event, const QString& source,
                       const QString& details);
 

@@ -93,10 +93,14 @@ FavoriteChange ToggleFavorite(ini::IniFile& file, const TreeNode* node) {
 }
 
 FavoriteChange AddFavorite(ini::IniFile& file, const TreeNode* node) {
-    if (!node || node->level() < 1 || !node->record)
+    if (!node || !node->record)
         return FavoriteChange::None;
-    if (settings::IsBlank(node->record->CONNECT))
+    if (node->level() < 1 || settings::IsBlank(node->record->CONNECT) ||
+        node->record->CONNECT == QLatin1String(catalogue::kRemovedGroupConnect))
         return FavoriteChange::IsGroup;
+    // A removed configuration is only a cache folder left behind: there is nothing to start.
+    if (catalogue::IsRemovedConfiguration(*node->record))
+        return FavoriteChange::IsRemoved;
     const QString& id = node->record->DBID;
     file.writeBool(id, QString::fromLatin1(kFavoritesKey), true);
     file.writeString(id, QString::fromLatin1(kFavoritesNameKey), node->caption);

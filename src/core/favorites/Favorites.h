@@ -52,19 +52,24 @@ bool FillFavorites(catalogue::DataTree& tree, const ini::IniFile& file, int gene
 
 // What adding or removing a favorite did.
 enum class FavoriteChange {
-    None,    // no infobase node: nothing written
-    Removed, // the node was a favorite: "Favorites" is now 0, the name kept
-    Added,   // "Favorites" is now 1 and "FavoritesName" the node's caption
-    IsGroup, // a group cannot be a favorite: nothing written
+    None,      // no infobase node: nothing written
+    Removed,   // the node was a favorite: "Favorites" is now 0, the name kept
+    Added,     // "Favorites" is now 1 and "FavoritesName" the node's caption
+    IsGroup,   // a group (also the removed-configurations group) cannot be one: nothing written
+    IsRemoved, // a removed configuration (no longer listed) cannot be one: nothing written
 };
+// Why a removed configuration is not added.
+inline constexpr char kRemovedNoFavoriteText[] =
+    "Удаленная конфигурация не может быть добавлена в избранное!";
 // The favorite toggle for a tree node: a favorite node (picture 7) is removed, a group refused,
 // any other node with a record added under its current caption. The change is made in the file
 // held in memory; the caller saves it.
 FavoriteChange ToggleFavorite(ini::IniFile& file, const catalogue::TreeNode* node);
-// Adds a node below the top level to the favorites under its caption (IsGroup for a group, None
-// without a record).
+// Adds a node below the top level to the favorites under its caption (IsGroup for a group or a
+// node of the top level, IsRemoved for a removed configuration, None without a record).
 FavoriteChange AddFavorite(ini::IniFile& file, const catalogue::TreeNode* node);
-// Removes the favorite of an ID, keeping its name; None when it is no favorite.
+// Removes the favorite of an ID, keeping its name; None when it is no favorite. Works from the
+// stored keys alone: the infobase need not be listed any more.
 FavoriteChange RemoveFavorite(ini::IniFile& file, const QString& id);
 
 // The infobase's own node of an ID (not its favorite): the first in tree order whose record bears

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/MessageSink.h"
 #include "core/catalogue/LastRunDate.h"
+#include "core/catalogue/TreeFill.h"
 #include "core/ini/IniFile.h"
 #include "core/launch/AuthArgs.h"
 #include "core/launch/ConnectionMask.h"
@@ -94,6 +95,12 @@ QString ChooserDetails(const LaunchRequest& request) {
 
 LaunchResult RunLaunch(const LaunchRequest& request, const LaunchHooks& hooks, bool dryRun) {
     LaunchResult result;
+    // A removed configuration (or its group) names no infobase: the platform would only be
+    // handed the stand-in text as a connection string.
+    if (catalogue::IsRemovedConnect(request.connection)) {
+        messages().showMessage(QString::fromUtf8(kRemovedNotStartedText));
+        return result;
+    }
     const auto log = [&](const QString& event, const QString& text) {
         if (!dryRun && hooks.writeLog)
             hooks.writeLog(event, text);

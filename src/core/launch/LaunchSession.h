@@ -90,11 +90,16 @@ struct LaunchResult {
     QString paramsError;
 };
 
+// Shown instead of a start of a removed configuration (or of the removed-configurations group).
+inline constexpr char kRemovedNotStartedText[] =
+    "Конфигурация была удалена из списка информационных баз: запускать нечего.";
+
 // The whole start of one infobase as the window and the command line do it: read the parameters,
 // decide, log, ask the chooser, start the platform, stamp "LastRunDate". A dry run takes the same
 // decisions and checks but writes nothing (no log line, no stamp, no last user, no error report)
 // and starts nothing; its preview shows "******" for a non-empty password. Messages (a missing
-// folder, a password that does not open) never show a password either.
+// folder, a password that does not open) never show a password either. A removed configuration
+// is never started (kRemovedNotStartedText).
 LaunchResult RunLaunch(const LaunchRequest& request, const LaunchHooks& hooks, bool dryRun = false);
 
 // Writes "LastRunDate" = when into the infobase's section of the generation's file (atomically).

@@ -6,6 +6,9 @@
 
 #include <QVector>
 
+#include <algorithm>
+#include <utility>
+
 namespace velmora::updates {
 
 namespace {
@@ -47,17 +50,20 @@ QStringList versionParts(const QString& version) {
     return parts;
 }
 
-bool isDecimal(const QString& part) {
-    if (part.isEmpty())
+// A whole number as the platform's own conversion takes it: an optional sign, then decimal digits
+// ("-1" and "+7" are numbers, "1a" and "-" are not).
+bool isInteger(const QString& part) {
+    const qsizetype start = part.startsWith('-') || part.startsWith('+') ? 1 : 0;
+    if (part.size() <= start)
         return false;
-    for (QChar c : part)
-        if (c < '0' || c > '9')
+    for (qsizetype i = start; i < part.size(); ++i)
+        if (part[i] < '0' || part[i] > '9')
             return false;
     return true;
 }
 
-// Compares two decimal numbers of any length: -1, 0 or 1.
-int compareDecimal(QString a, QString b) {
+// Compares two non-negative decimal numbers of any length: -1, 0 or 1.
+int compareDigits(QString a, QString b) {
     while (a.size() > 1 && a.startsWith('0'))
         a.remove(0, 1);
     while (b.size() > 1 && b.startsWith('0'))
@@ -65,6 +71,23 @@ int compareDecimal(QString a, QString b) {
     if (a.size() != b.size())
         return a.size() < b.size() ? -1 : 1;
     return a < b ? -1 : a > b ? 1 : 0;
+}
+
+// Compares two whole numbers (isInteger) of any length: -1, 0 or 1. "-0" equals "0".
+int compareInteger(const QString& a, const QString& b) {
+    const auto split = [](const QString& n) {
+        const bool negative = n.startsWith('-');
+        QString digits = n.startsWith('-') || n.startsWith('+') ? n.mid(1) : n;
+        const bool zero =
+            std::all_of(digits.begin(), digits.end(), [](QChar c) { return c == '0'; });
+        return std::make_pair(negative && !zero, digits);
+    };
+    const auto [negativeA, digitsA] = split(a);
+    const auto [negativeB, digitsB] = split(b);
+    if (negativeA != negativeB)
+        return negativeA ? -1 : 1;
+    const int order = compareDigits(digitsA, digitsB);
+    return negativeA ? -order : order;
 }
 
 QString repositoryFile(const QString& host, const QString& configId, int v8Version,
@@ -126,10 +149,10 @@ VersionOrder CompareVersions(const QString& repositoryVersion, const QString& cu
     if (repository.size() != 4 || current.size() != 4)
         return VersionOrder::BadFormat;
     for (int i = 0; i < 4; ++i)
-        if (!isDecimal(repository[i]) || !isDecimal(current[i]))
+        if (!isInteger(repository[i]) || !isInteger(current[i]))
             return VersionOrder::BadFormat;
     for (int i = 0; i < 4; ++i) {
-        const int order = compareDecimal(repository[i], current[i]);
+        const int order = compareInteger(repository[i], current[i]);
         if (order != 0)
             return order > 0 ? VersionOrder::Newer : VersionOrder::NotNewer;
     }
@@ -177,7 +200,8 @@ UpdateInfo ReadUpdateInfo(const QStringList& lines, const QString& currentVersio
 }
 
 UpdateInfo ReadUpdateInfoBytes(const QByteArray& bytes, const QString& currentVersion) {
-    return ReadUpdateInfo(text::splitLines(text::decodeByBom(bytes)), currentVersion);
+    // A file without a byte-order mark is in the ANSI code page unless it is valid UTF-8.
+    return ReadUpdateInfo(text::splitLines(text::decodeByBomOrWindows1251(bytes)), currentVersion);
 }
 
 QString ReleasePageAddress(const QString& site, int groupId) {

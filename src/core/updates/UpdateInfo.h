@@ -49,13 +49,14 @@ struct UpdateInfo {
 // all gives kEmptyFileText; a server error page ("404 Not Found" on any other line) gives no
 // comparison and no text.
 UpdateInfo ReadUpdateInfo(const QStringList& lines, const QString& currentVersion);
-// The same for the bytes of a downloaded file (byte-order mark decides UTF-8 or UTF-16).
+// The same for the bytes of a downloaded file: a byte-order mark decides UTF-8 or UTF-16; without
+// one, valid UTF-8 is read as UTF-8 and anything else as Windows-1251.
 UpdateInfo ReadUpdateInfoBytes(const QByteArray& bytes, const QString& currentVersion);
 
 enum class VersionOrder { Newer, NotNewer, BadFormat };
-// Compares two versions of four decimal numbers part by part. Parts are separated by "." and by
-// blanks and control characters; any other shape, or a part that is not a decimal number, is
-// BadFormat.
+// Compares two versions of four whole numbers part by part. Parts are separated by "." and by
+// blanks and control characters; a part is decimal digits with an optional sign ("-1" is a
+// number below 0). Any other shape, or a part that is no such number, is BadFormat.
 VersionOrder CompareVersions(const QString& repositoryVersion, const QString& currentVersion);
 
 // The update dialog's warning: blank, shorter than 7 characters or not exactly three ".".

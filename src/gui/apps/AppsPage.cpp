@@ -4,6 +4,7 @@
 #include "gui/apps/ViewStyleIcons.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/dialogs/MessageBoxSink.h"
+#include "gui/widgets/PlainText.h"
 
 #include "core/MessageSink.h"
 #include "core/apps/AppStart.h"
@@ -396,7 +397,7 @@ void AppsPage::fillShortcutList(const QString& folder, bool installed) {
     for (const apps::ShortcutFile& file : files) {
         auto* item = new QListWidgetItem(file.shown, AppListBox);
         item->setData(Qt::UserRole, file.path);
-        item->setToolTip(file.path);
+        item->setToolTip(plainToolTip(file.path));
     }
 }
 

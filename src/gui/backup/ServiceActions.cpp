@@ -138,7 +138,8 @@ void ServiceActions::SaveZIP() {
         messages().showMessage(d.message);
         return;
     }
-    showRunner(d.params);
+    // The runner's list of a save names no ID; the backup catalogue needs it.
+    showRunner(d.params + QStringList{QStringLiteral("ID=") + source.id});
 }
 
 void ServiceActions::showRunner(const backup::RunnerParams& params) {

@@ -49,11 +49,14 @@ TFormSave::TFormSave(QWidget* owner)
     bandPalette.setColor(QPalette::Window, QColor(0x33, 0x3d, 0x4d));
     band->setPalette(bandPalette);
     LabelTitle = named(new QLabel, "LabelTitle");
+    // Names and messages hold text from outside (an infobase's name, a folder): never markup.
+    LabelTitle->setTextFormat(Qt::PlainText);
     LabelTitle->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
     auto* bandLayout = new QHBoxLayout(band);
     bandLayout->setContentsMargins(12, 6, 12, 6);
     bandLayout->addWidget(LabelTitle);
     LabelCaption = named(new QLabel, "LabelCaption");
+    LabelCaption->setTextFormat(Qt::PlainText);
     QFont bold = LabelCaption->font();
     bold.setBold(true);
     LabelCaption->setFont(bold);
@@ -104,6 +107,7 @@ TFormSave::TFormSave(QWidget* owner)
     // Page 2: the run and its outcome.
     auto* page2 = new QWidget;
     LabelWatMessage = named(new QLabel, "LabelWatMessage");
+    LabelWatMessage->setTextFormat(Qt::PlainText);
     LabelWatMessage->setAlignment(Qt::AlignCenter);
     LabelWatMessage->setWordWrap(true);
     LabelWatMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <memory>
 
 namespace velmora::gui {
 
@@ -14,11 +15,26 @@ void echo(const QString& text) {
     std::fflush(stderr);
 }
 
+// The texts of the core name infobases, folders and servers: they are shown as the text they
+// are, never as markup.
+QMessageBox* plainBox(QMessageBox::Icon icon, const QString& title, const QString& text,
+                      QMessageBox::StandardButtons buttons, QWidget* parent) {
+    auto* box = new QMessageBox(icon, title, text, buttons, parent);
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
 void openBox(QMessageBox::Icon icon, const QString& text, QWidget* parent) {
-    auto* box =
-        new QMessageBox(icon, QApplication::applicationName(), text, QMessageBox::Ok, parent);
+    QMessageBox* box =
+        plainBox(icon, QApplication::applicationName(), text, QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
+}
+
+bool ask(const QString& title, const QString& text, QWidget* parent) {
+    const std::unique_ptr<QMessageBox> box(
+        plainBox(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent));
+    return box->exec() == QMessageBox::Yes;
 }
 
 } // namespace
@@ -27,6 +43,10 @@ MessageBoxSink::MessageBoxSink(QWidget* owner)
     : owner_(owner) {}
 
 QWidget* MessageBoxSink::visibleOwner() const {
+    // While a modal dialog is up, a box over the owner would sit behind the dialog, unseen and
+    // blocked by it: the box goes over the dialog instead.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+        return modal;
     return owner_ && owner_->isVisible() ? owner_.data() : nullptr;
 }
 
@@ -41,13 +61,11 @@ void MessageBoxSink::showError(const QString& text) {
 }
 
 bool MessageBoxSink::askQuestion(const QString& text) {
-    return QMessageBox::question(visibleOwner(), QApplication::applicationName(), text,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return ask(QApplication::applicationName(), text, visibleOwner());
 }
 
 bool MessageBoxSink::askTitledQuestion(const QString& title, const QString& text) {
-    return QMessageBox::question(visibleOwner(), title, text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    return ask(title, text, visibleOwner());
 }
 
 } // namespace velmora::gui

@@ -9,7 +9,8 @@ namespace velmora::gui {
 
 // Messages of the core as message boxes over the owner window. Plain messages and error boxes do
 // not block: they stay open beside the window while the program goes on (a notice must never stop
-// the end of the session). Questions wait for the answer. Every message is also written to stderr,
+// the end of the session). Questions wait for the answer. While a modal dialog is shown, the boxes
+// go over that dialog. Every message is also written to stderr,
 // where a user who started the program from a terminal sees it.
 class MessageBoxSink final : public MessageSink {
 public:

@@ -6,6 +6,7 @@
 #include "gui/widgets/LinkLabel.h"
 
 #include "core/catalogue/DataTree.h"
+#include "core/launch/ConnectionMask.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -46,6 +47,12 @@ DetailsBar::DetailsBar(TFormMain* form, InfobaseTrees* trees)
 void DetailsBar::showSelectionOf(InfobaseTreePage* page) {
     catalogue::TreeNode* node = page ? page->selectedNode() : nullptr;
     SelectTreeItem(page, page && page->selectedPosition() > 0 ? node : nullptr);
+}
+
+void DetailsBar::showConnection(const QString& connect) {
+    shown_.connect = connect;
+    shown_.linkText = launch::MaskConnectionSecrets(connect);
+    labelFolderIB_->setText(shown_.linkText);
 }
 
 void DetailsBar::SelectTreeItem(InfobaseTreePage* sender, catalogue::TreeNode* node) {

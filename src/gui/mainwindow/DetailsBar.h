@@ -32,6 +32,9 @@ public:
     void SelectTreeItem(InfobaseTreePage* sender, catalogue::TreeNode* node);
     // SelectTreeItem for the selected node of a page: with none when it is the first node.
     void showSelectionOf(InfobaseTreePage* page);
+    // The link stands for this connection string (a history row's) from now on: it shows it with
+    // its passwords masked, and a click opens its folder.
+    void showConnection(const QString& connect);
 
 signals:
     void linkClicked();

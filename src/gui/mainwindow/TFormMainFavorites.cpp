@@ -1,6 +1,7 @@
 // Favorites, the run history and the quick-launch entries of the notification-area menu. The
 // work is done by the favorites group, the history list and the quick-launch block; these are the
 // window's handlers for them.
+#include "gui/mainwindow/DetailsBar.h"
 #include "gui/mainwindow/LaunchTargets.h"
 #include "gui/mainwindow/TFormMain.h"
 #include "gui/mainwindow/WindowServices.h"
@@ -61,10 +62,10 @@ void TFormMain::buildFavorites() {
         ActionEnterprise->setEnabled(true);
         ActionConfig->setEnabled(true);
     });
+    // The connection link stands for the row shown: its text, a click on it and Ctrl+F2.
     connect(historyList_, &HistoryList::entrySelected, this, [this](const QString& connect) {
-        // The connection link of the details panel, when the window has one.
-        if (auto* link = findChild<QLabel*>(QStringLiteral("LabelFolderIB")))
-            link->setText(connect);
+        if (details_)
+            details_->showConnection(connect);
     });
     connect(historyList_, &HistoryList::ListViewHistoryDblClick, this,
             &TFormMain::ListViewHistoryDblClick);

@@ -3,6 +3,7 @@
 #include "gui/app/Application.h"
 #include "gui/dialogs/Dialogs.h"
 
+#include "core/MessageSink.h"
 #include "core/launch/PlatformExe.h"
 #include "core/params/InfobaseParams.h"
 #include "core/params/ParamsDialogRules.h"
@@ -22,12 +23,19 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace velmora::gui {
 
 namespace {
+
+// The characters a release may be typed with.
+constexpr int kReleaseLength = 16;
 
 // The header's background: a dark grey-blue.
 const QColor kHeaderColor(111, 125, 141);
@@ -89,6 +97,28 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text, bool
     }
     return box;
 }
+
+// Holds the messages of the core while the dialog is being filled, so that they can be shown over
+// the dialog once it is on screen rather than behind it. Questions still go to the sink in force.
+class HeldMessages final : public MessageSink {
+public:
+    HeldMessages()
+        : previous_(messages()) {
+        setMessageSink(this);
+    }
+    ~HeldMessages() override { setMessageSink(&previous_); }
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+
+    void showMessage(const QString& text) override { held << text; }
+    void showError(const QString& text) override { held << text; }
+    bool askQuestion(const QString& text) override { return previous_.askQuestion(text); }
+
+    QStringList held;
+
+private:
+    MessageSink& previous_;
+};
 
 QHBoxLayout* row(QWidget* field, QWidget* button) {
     auto* layout = new QHBoxLayout;
@@ -169,7 +199,7 @@ QWidget* TFormParams::buildGeneralPage() {
     ComboConfigID->view()->setMinimumWidth(400);
     connect(ComboConfigID, &QComboBox::activated, this, [this] { ComboConfigIDClick(); });
     EdtVersion = lineEdit(about, "EdtVersion");
-    EdtVersion->setMaxLength(16);
+    EdtVersion->setMaxLength(kReleaseLength);
     setBalloonHint(EdtVersion, QStringLiteral("Подсказка|Релиз в формате X.X.X.X|2"));
     ComboV8version = new QComboBox(about);
     ComboV8version->setObjectName(QStringLiteral("ComboV8version"));
@@ -258,6 +288,9 @@ QWidget* TFormParams::buildAuthenticationPage() {
     EdtConfigUserName = lineEdit(page, "EdtConfigUserName");
     SpeedButton1 = pickerButton(page, "SpeedButton1", QStyle::SP_ArrowBack);
     EdtConfigUserPassoword = passwordEdit(page, "EdtConfigUserPassoword");
+    connect(EdtUserPassoword, &QLineEdit::textEdited, this, [this] { userPasswordEdited_ = true; });
+    connect(EdtConfigUserPassoword, &QLineEdit::textEdited, this,
+            [this] { configUserPasswordEdited_ = true; });
     for (QToolButton* button : {ButSetLastUser, SpeedButton1})
         button->setToolTip(QStringLiteral("Установить последнего пользователя"));
 
@@ -294,6 +327,14 @@ void TFormParams::FormCreate() {
 void TFormParams::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     FormActivate();
+    // What loading had to say (a stored password that does not open) is shown once the dialog is
+    // on screen, so that the message box lies over it and is answered before the dialog is used.
+    if (!heldMessages_.isEmpty())
+        QTimer::singleShot(0, this, [this] {
+            const QStringList held = std::exchange(heldMessages_, {});
+            for (const QString& text : held)
+                messages().showMessage(text);
+        });
 }
 
 void TFormParams::FormActivate() {
@@ -339,10 +380,13 @@ void TFormParams::Init(const QStringList& ListParams, const QStringList& UpdateL
 
 void TFormParams::UpdateForm(int v8Version) {
     const params::InfobaseRecord r = params::ReadInfobaseRecord(id_, v8Version);
+    HeldMessages held;
     const auto password = [](const QString& stored) {
         return settings::IsBlank(stored) ? QString() : params::UnprotectPassword(stored);
     };
     CheckUpdate->setChecked(r.checkUpdate);
+    // A release stored longer than the field allows for typing is shown and kept whole.
+    EdtVersion->setMaxLength(std::max<int>(kReleaseLength, int(r.version.size())));
     EdtVersion->setText(r.version);
     EditConfigID->setText(r.configId);
     ComboV8version->setCurrentIndex(ComboV8version->findText(r.v8Platform));
@@ -355,6 +399,14 @@ void TFormParams::UpdateForm(int v8Version) {
     CheckLogin2->setChecked(r.configCheckLogin);
     EdtUserPassoword->setText(password(r.storedUserPassword));
     EdtConfigUserPassoword->setText(password(r.storedConfigUserPassword));
+    loadedUserPassword_ = EdtUserPassoword->text();
+    loadedConfigUserPassword_ = EdtConfigUserPassoword->text();
+    userPasswordEdited_ = configUserPasswordEdited_ = false;
+    // A stored password that does not open stays in the file as long as its field is left alone.
+    if (!held.held.isEmpty())
+        heldMessages_ << held.held.join(QStringLiteral("\r\n")) +
+                             QStringLiteral("\r\n\r\nСохраненный пароль останется без изменений, "
+                                            "пока в поле пароля не введен новый.");
     EdtObrabotka->setText(r.dataProcFile);
     EdtCommandKeys->setText(r.commandLine);
     CheckUseAppExe->setChecked(r.useAppExe);
@@ -445,6 +497,11 @@ void TFormParams::SpeedButton1Click() {
 
 void TFormParams::BtnSaveClick() {
     params::InfobaseRecord r;
+    // A password field the user left alone writes back what the file holds, also a password
+    // that could not be opened here (another machine's key).
+    r.keepUserPassword = !userPasswordEdited_ && EdtUserPassoword->text() == loadedUserPassword_;
+    r.keepConfigUserPassword =
+        !configUserPasswordEdited_ && EdtConfigUserPassoword->text() == loadedConfigUserPassword_;
     r.checkUpdate = CheckUpdate->isChecked();
     r.version = EdtVersion->text();
     r.configId = EditConfigID->text();

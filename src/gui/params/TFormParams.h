@@ -111,6 +111,13 @@ private:
     QString id_;
     int v8Version_ = 0;
     bool saveFailed_ = false;
+    // What loading had to say, shown once the dialog is on screen.
+    QStringList heldMessages_;
+    // The password fields as loaded, and whether the user typed into them since.
+    QString loadedUserPassword_;
+    QString loadedConfigUserPassword_;
+    bool userPasswordEdited_ = false;
+    bool configUserPasswordEdited_ = false;
 };
 
 } // namespace velmora::gui

@@ -1,6 +1,7 @@
 #include "gui/trees/DataTreeModel.h"
 
 #include "gui/trees/TreeIcons.h"
+#include "gui/widgets/PlainText.h"
 
 namespace velmora::gui {
 
@@ -109,8 +110,9 @@ QVariant DataTreeModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return node->caption;
+    case Qt::ToolTipRole:
+        return plainToolTip(node->caption);
     case Qt::DecorationRole:
         return treePictureIcon(node->picture);
     case BoldRole:

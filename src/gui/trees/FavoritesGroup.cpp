@@ -3,6 +3,7 @@
 #include "gui/mainwindow/TFormMain.h"
 #include "gui/tray/TrayQuickLaunch.h"
 #include "gui/trees/DataTreeModel.h"
+#include "gui/trees/HistoryList.h"
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
 #include "gui/trees/TreeIcons.h"
@@ -155,6 +156,22 @@ void FavoritesGroup::rebuildQuickLaunch(int v8Version) {
 
 void FavoritesGroup::PopupMenuTree_AddFavoriteClick() {
     InfobaseTreePage* page = activeTreePage();
+    if (form_->PageControl1()->currentIndex() == TFormMain::HistoryTab) {
+        // On the history page the command stands for the row shown: its infobase's own tree
+        // comes on screen with the infobase selected, and the change is made there. Without a
+        // row, or with its infobase gone from the tree, nothing happens.
+        QString id;
+        int generation = 0;
+        HistoryList* history = form_->historyList();
+        if (!history || !history->selectedEntry(&id, &generation))
+            return;
+        page = trees_->page(generation);
+        TreeNode* own = page ? favorites::FindInfobaseNode(page->tree(), id) : nullptr;
+        if (!own)
+            return;
+        form_->PageControl1()->setCurrentIndex(tabOf(generation));
+        page->selectNode(own);
+    }
     const TreeNode* node = page->selectedNode();
     if (!node || node->level() < 1 || !node->record)
         return;
@@ -171,6 +188,8 @@ void FavoritesGroup::PopupMenuTree_AddFavoriteClick() {
         return;
     if (change == favorites::FavoriteChange::IsGroup) {
         messages().showMessage(QStringLiteral("Выберите конфигурцаию!"));
+    } else if (change == favorites::FavoriteChange::IsRemoved) {
+        messages().showMessage(QString::fromUtf8(favorites::kRemovedNoFavoriteText));
     } else {
         QString error;
         if (!file.save(&error))

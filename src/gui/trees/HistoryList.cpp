@@ -110,7 +110,7 @@ HistoryList::HistoryList(InfobaseTrees* trees, QWidget* parent)
                     return;
                 const QModelIndex source = filter_->mapToSource(current);
                 const auto& row = model_->rows()[static_cast<std::size_t>(source.row())];
-                emit entrySelected(launch::MaskConnectionSecrets(row.connect));
+                emit entrySelected(row.connect);
             });
 }
 

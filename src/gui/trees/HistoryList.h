@@ -48,7 +48,8 @@ public:
     void keepSelectionShown();
 
 signals:
-    // The selection moved to a row: its connection string (passwords masked).
+    // The selection moved to a row: its connection string as stored (whoever shows it masks its
+    // passwords).
     void entrySelected(const QString& connect);
     // The list has rows after a rebuild: the launch actions may be enabled.
     void rowsAvailable();

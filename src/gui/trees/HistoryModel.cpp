@@ -1,6 +1,7 @@
 #include "gui/trees/HistoryModel.h"
 
 #include "gui/trees/TreeIcons.h"
+#include "gui/widgets/PlainText.h"
 
 #include "core/catalogue/DataTree.h"
 
@@ -29,9 +30,7 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     const favorites::HistoryRow& row = rows_[static_cast<std::size_t>(index.row())];
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::ToolTipRole:
+    const auto text = [&]() -> QString {
         switch (index.column()) {
         case CaptionColumn:
             return row.caption;
@@ -46,6 +45,12 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const {
         default:
             return {};
         }
+    };
+    switch (role) {
+    case Qt::DisplayRole:
+        return text();
+    case Qt::ToolTipRole:
+        return plainToolTip(text());
     case Qt::DecorationRole:
         if (index.column() != CaptionColumn)
             return {};

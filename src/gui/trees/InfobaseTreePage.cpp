@@ -3,6 +3,7 @@
 #include "gui/trees/DataTreeModel.h"
 #include "gui/trees/TreeIcons.h"
 #include "gui/widgets/LinkLabel.h"
+#include "gui/widgets/PlainText.h"
 
 #include "core/catalogue/TreeFill.h"
 
@@ -173,7 +174,7 @@ catalogue::DataTree& InfobaseTreePage::tree() {
 void InfobaseTreePage::setListFile(const QString& fileName) {
     listFile_ = fileName;
     listFileLabel_->setText(fileName);
-    listFileLabel_->setToolTip(fileName);
+    listFileLabel_->setToolTip(plainToolTip(fileName));
 }
 
 QString InfobaseTreePage::listFile() const {

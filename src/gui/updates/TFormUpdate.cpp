@@ -1,5 +1,7 @@
 #include "gui/updates/TFormUpdate.h"
 
+#include "gui/widgets/PlainText.h"
+
 #include "core/MessageSink.h"
 #include "core/params/InfobaseParams.h"
 #include "core/settings/Blank.h"
@@ -46,12 +48,15 @@ TFormUpdate::TFormUpdate(QWidget* owner)
     band->setPalette(bandPalette);
     LabelIBName = named(new QLabel(QStringLiteral("Конфигурация")), "LabelIBName");
     LabelIBName->setAlignment(Qt::AlignCenter);
+    // The infobase's name and the server's texts are shown as the text they are, never as markup.
+    LabelIBName->setTextFormat(Qt::PlainText);
     LabelIBName->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
     auto* bandLayout = new QHBoxLayout(band);
     bandLayout->addWidget(LabelIBName);
 
     LabelInfo =
         named(new QLabel(QStringLiteral("Обновление для конфигурации не обнаружено")), "LabelInfo");
+    LabelInfo->setTextFormat(Qt::PlainText);
     QFont bold = LabelInfo->font();
     bold.setBold(true);
     LabelInfo->setFont(bold);
@@ -65,6 +70,7 @@ TFormUpdate::TFormUpdate(QWidget* owner)
     EditLastVer->setReadOnly(true);
     LabelLastVer =
         named(new QLabel(QStringLiteral("от 00.00.00 для вер. 0.0.0.0")), "LabelLastVer");
+    LabelLastVer->setTextFormat(Qt::PlainText);
 
     ButUpdate = named(new QToolButton, "ButUpdate");
     ButUpdate->setText(QStringLiteral("Обновить"));
@@ -144,6 +150,11 @@ void TFormUpdate::startCheck(bool thenConfirm) {
         return;
     checking_ = true;
     ButUpdate->setEnabled(false);
+    // The dialog is reused: what an earlier check found (perhaps for another infobase) must not
+    // stand beside this check while it runs.
+    EditLastVer->clear();
+    LabelLastVer->clear();
+    LabelLastVer->setToolTip({});
     setInfo(QStringLiteral("Проверка обновления..."),
             palette().color(QPalette::Disabled, QPalette::WindowText));
     updates::SetUpdateHost(host_);
@@ -156,7 +167,7 @@ void TFormUpdate::startCheck(bool thenConfirm) {
             const QString dates = QStringLiteral(" от ") + info.updateDate +
                                   QStringLiteral(" для вер. ") + info.fromVersions;
             LabelLastVer->setText(dates);
-            LabelLastVer->setToolTip(dates);
+            LabelLastVer->setToolTip(plainToolTip(dates));
             if (info.found) {
                 setInfo(QStringLiteral("Обнаружено обновление конфигурации!"),
                         QColor(0x00, 0x80, 0x00));

@@ -1,5 +1,6 @@
 #include "gui/widgets/ElidedLabel.h"
 
+#include "gui/widgets/PlainText.h"
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
@@ -55,7 +56,7 @@ QSize ElidedLabel::minimumSizeHint() const {
 bool ElidedLabel::event(QEvent* event) {
     // The tooltip follows the width at the moment it is asked for.
     if (event->type() == QEvent::ToolTip)
-        setToolTip(isElided() ? text() : QString());
+        setToolTip(isElided() ? plainToolTip(text()) : QString());
     return QLabel::event(event);
 }
 

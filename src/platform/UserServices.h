@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace velmora::platform {
+
+// Runs "systemctl --user" with the arguments and waits for it (at most a minute). False with
+// what it printed, or why it could not run, in output when it did not end with exit code 0.
+bool runUserSystemctl(const QStringList& arguments, QString* output);
+
+} // namespace velmora::platform
