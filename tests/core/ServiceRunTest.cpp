@@ -3,6 +3,7 @@
 #include "core/backup/ServiceRun.h"
 #include "LaunchTestSupport.h"
 #include "core/Clock.h"
+#include "core/backup/BackupCatalogue.h"
 #include "core/diag/EventLog.h"
 #include "support/FakePlatform.h"
 #include "support/Sandbox.h"
@@ -304,6 +305,8 @@ TEST_F(ServiceRunTest, AFailedUnloadIsNoUnloadAndCutsNoEarlierOne) {
     ASSERT_EQ(fake.runs().size(), 1);
     EXPECT_EQ(sandbox.readFile("out/d83_" + kStamp + ".dt"), "earlier unload");
     QStringList files = QDir(out).entryList(QDir::Files | QDir::Hidden);
+    files.removeAll(kCatalogueName); // the backup catalogue records the failure
+    files.removeAll(kCatalogueLockName);
     files.sort();
     // The platform's log is kept beside, under a name of its own; no part of an unload is left.
     EXPECT_EQ(files, QStringList({"d83_" + kStamp + ".dt", "d83_" + kStamp + "_2.log"}));
