@@ -82,6 +82,8 @@ int parse(const QStringList& args, BackupOptions* o) {
             if (!optionValue(args, i, name, &o->user))
                 return usageError(QStringLiteral("Не указано имя пользователя."));
             o->hasUser = true;
+        } else if (name == "--keep" || arg == "--verify") {
+            return usageError(QStringLiteral("--keep и --verify действуют только вместе с --all."));
         } else if (name == "--password") {
             // A password on the command line would be seen by every local user (ps).
             return usageError(QStringLiteral("Пароль в командной строке не принимается: "

@@ -170,6 +170,8 @@ TEST_F(BackupAllCommandTest, UnloadsRunThePlatformWithStoredCredentialsOnly) {
         {{"--all", "--zip"}, "Не указан каталог сохранения"},
         {{"--all", "--zip", "--dest", out, "--keep", "0"}, "--keep"},
         {{"--all", "--dest", out}, "Укажите одно из: --zip, --dt, --cf."},
+        {{"--id", idOf(2), "--zip", "--keep", "3"}, "только вместе с --all"},
+        {{"--id", idOf(2), "--zip", "--verify"}, "только вместе с --all"},
     };
     for (const auto& r : refused) {
         const ProcessOutput bad = velmora(QStringList("backup") + r.args);

@@ -1,5 +1,6 @@
 // velmora backup: the unloads and the test against the stand-in platform, the printed file, the
 // password from standard input, the refusals with their messages and exit codes.
+#include "core/backup/BackupCatalogue.h"
 #include "core/params/PasswordProtection.h"
 #include "support/FakePlatform.h"
 #include "support/HeldFile.h"
@@ -264,7 +265,10 @@ TEST_P(BackupStopped, CancelsTheSaveAndLeavesNoTemporaryFile) {
     EXPECT_TRUE(QString::fromUtf8(velmora.readAllStandardError())
                     .contains("Сохранение прервано пользователем."));
     EXPECT_EQ(archiveTemporaries(out), QStringList());
+    // Besides the earlier archive only the backup catalogue, which records the cancelled save.
     QStringList left = QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.removeAll(velmora::backup::kCatalogueName);
+    left.removeAll(velmora::backup::kCatalogueLockName);
     EXPECT_EQ(left, QStringList({"earlier.zip"}));
     EXPECT_TRUE(eventLog().contains("ZipFiles ; FormSave ; Данные не сохранены! Сохранение "
                                     "прервано пользователем."));

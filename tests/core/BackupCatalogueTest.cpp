@@ -12,10 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 using namespace velmora::backup;
 
@@ -224,4 +227,28 @@ TEST_F(BackupCatalogueTest, TheRunnerRecordsEverySaveAndUnloadButNotATest) {
     EXPECT_FALSE(read.entries[1].hasCrc);
     EXPECT_EQ(read.entries[2].kind, "CF");
     EXPECT_EQ(read.entries[2].outcome, ArchiveOutcome::Failed);
+}
+
+TEST_F(BackupCatalogueTest, WritersAtTheSameTimeLoseNoEntry) {
+    // Each writer has a descriptor of its own on the lock file, as separate programs have.
+    constexpr int kWriters = 6;
+    constexpr int kEach = 15;
+    std::vector<std::unique_ptr<QThread>> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back(QThread::create([this, w] {
+            for (int i = 0; i < kEach; ++i) {
+                QStringList notes;
+                EXPECT_TRUE(RecordInCatalogue(
+                    folder, entry(QStringLiteral("w%1-%2.zip").arg(w).arg(i), 1), &notes))
+                    << notes.join('\n').toStdString();
+            }
+        }));
+    for (auto& t : writers)
+        t->start();
+    for (auto& t : writers)
+        t->wait();
+    const CatalogueRead read = ReadCatalogue(folder);
+    ASSERT_EQ(read.state, CatalogueRead::Read);
+    EXPECT_EQ(read.entries.size(), kWriters * kEach);
+    EXPECT_EQ(filesOf(folder), QStringList({kCatalogueName}));
 }

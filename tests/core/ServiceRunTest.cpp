@@ -3,6 +3,7 @@
 #include "core/backup/ServiceRun.h"
 #include "LaunchTestSupport.h"
 #include "core/Clock.h"
+#include "core/backup/BackupCatalogue.h"
 #include "core/diag/EventLog.h"
 #include "support/FakePlatform.h"
 #include "support/Sandbox.h"
@@ -242,32 +243,37 @@ TEST_F(ServiceRunTest, ZipCancelledOrUnreadableLeavesTheEarlierArchive) {
 
 TEST_F(ServiceRunTest, APrefixIsAPlainPartOfTheFileName) {
     sandbox.writeFile("bases/Бухгалтерия/1Cv8.1CD", "database");
+    // The target lies deep enough, and an absolute prefix points into the sandbox, so that a
+    // broken check could not write anywhere else.
+    const QString target = sandbox.makeDir("a/b/out") + '/';
+    const QString absolute = sandbox.root() + "/x";
     const struct {
-        const char* prefix;
-        const char* shown;
+        QString prefix;
+        QString shown;
     } refused[] = {{"../../x", "../../x"},
                    {"a/b", "a/b"},
-                   {"/tmp/x", "/tmp/x"},
+                   {absolute, absolute},
                    {"x\ny", "x\\x0ay"},
                    {"\x1b]0;t", "\\x1b]0;t"}};
     for (const auto& c : refused) {
         for (ServiceMode mode : {ServiceMode::Zip, ServiceMode::Dump, ServiceMode::Test}) {
-            SCOPED_TRACE(std::string(c.prefix) + " " + ModeWord(mode).toStdString());
+            SCOPED_TRACE((c.prefix + " " + ModeWord(mode)).toStdString());
             RunRequest r = request(mode, "File=\"" + base + "\";");
-            r.prefix = QString::fromUtf8(c.prefix);
+            r.prefix = c.prefix;
+            r.folderText = target;
             const RunOutcome o = run(r);
             EXPECT_FALSE(o.ok);
             EXPECT_TRUE(o.text.endsWith(
-                "\r\nНедопустимый префикс имени файла: \"" + QString::fromUtf8(c.shown) +
+                "\r\nНедопустимый префикс имени файла: \"" + c.shown +
                 "\".\r\nПрефикс должен быть частью имени файла: без символа \"/\" и без "
                 "управляющих символов."))
                 << o.text.toStdString();
         }
     }
     EXPECT_TRUE(fake.runs().isEmpty());
-    EXPECT_TRUE(QDir(out).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
-    EXPECT_TRUE(QDir(sandbox.path("")).entryList({"x*"}).isEmpty());
-    EXPECT_FALSE(QFileInfo::exists("/tmp/x83_" + kStamp + ".zip"));
+    EXPECT_TRUE(QDir(target).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    for (const QString& folder : {sandbox.root(), sandbox.path("a"), sandbox.path("a/b")})
+        EXPECT_TRUE(QDir(folder).entryList({"x*"}).isEmpty()) << folder.toStdString();
 
     // Dots and blanks are ordinary characters of a name.
     RunRequest plain = request(ServiceMode::Zip, QString());
@@ -299,6 +305,8 @@ TEST_F(ServiceRunTest, AFailedUnloadIsNoUnloadAndCutsNoEarlierOne) {
     ASSERT_EQ(fake.runs().size(), 1);
     EXPECT_EQ(sandbox.readFile("out/d83_" + kStamp + ".dt"), "earlier unload");
     QStringList files = QDir(out).entryList(QDir::Files | QDir::Hidden);
+    files.removeAll(kCatalogueName); // the backup catalogue records the failure
+    files.removeAll(kCatalogueLockName);
     files.sort();
     // The platform's log is kept beside, under a name of its own; no part of an unload is left.
     EXPECT_EQ(files, QStringList({"d83_" + kStamp + ".dt", "d83_" + kStamp + "_2.log"}));

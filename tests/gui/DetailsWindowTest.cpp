@@ -559,9 +559,13 @@ TEST_F(DetailsWindow, OnTheHistoryPageTheLinkAndItsCommandsStandForTheRowShown) 
     select(kServer);
     test::RecordingSink sink;
     OpenedFolders urls;
-    form->PageControl1()->setCurrentIndex(TFormMain::HistoryTab);
     gui::HistoryList* history = form->historyList();
     history->UpdateHistory();
+    // Entering the page: the link shows its selected row at once.
+    ASSERT_EQ(history->model()->index(0, gui::HistoryModel::IdColumn).data().toString(), kFile);
+    history->selectRow(0);
+    form->PageControl1()->setCurrentIndex(TFormMain::HistoryTab);
+    EXPECT_EQ(link()->text(), "File=\"" + base + "\";");
     const auto rowOf = [&](const QString& id) {
         for (int row = 0; row < history->rowCount(); ++row)
             if (history->model()->index(row, gui::HistoryModel::IdColumn).data().toString() == id)

@@ -280,7 +280,8 @@ void ServiceRun::finish(const RunOutcome& result) {
     outcome.started = started_;
     outcome.ended = currentDateTime();
     diag::WriteLog(RunEvent(request_.mode), kSource, outcome.logDetails);
-    if (request_.record)
+    // A refused prefix wrote nothing into the folder, and neither does the catalogue.
+    if (request_.record && PrefixProblem(request_.prefix).isEmpty())
         RecordRun(request_, &outcome);
     running_ = false;
     emit finished(outcome);

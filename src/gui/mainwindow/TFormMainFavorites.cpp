@@ -64,7 +64,7 @@ void TFormMain::buildFavorites() {
     });
     // The connection link stands for the row shown: its text, a click on it and Ctrl+F2.
     connect(historyList_, &HistoryList::entrySelected, this, [this](const QString& connect) {
-        if (details_)
+        if (details_ && pageControl1_->currentIndex() == HistoryTab)
             details_->showConnection(connect);
     });
     connect(historyList_, &HistoryList::ListViewHistoryDblClick, this,
@@ -94,6 +94,9 @@ void TFormMain::buildFavorites() {
 }
 
 void TFormMain::historyTabEntered() {
+    // The link shows the row that is selected on the page, not what a tree had selected.
+    if (const QString connect = historyList_->selectedConnect(); !connect.isEmpty() && details_)
+        details_->showConnection(connect);
     if (historyList_->rowCount() > 0) {
         ActionEnterprise->setEnabled(true);
         ActionConfig->setEnabled(true);

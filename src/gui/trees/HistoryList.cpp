@@ -142,6 +142,16 @@ bool HistoryList::selectedEntry(QString* id, int* generation) const {
     return true;
 }
 
+QString HistoryList::selectedConnect() const {
+    const QModelIndex current = view_->currentIndex();
+    if (!current.isValid() || !view_->selectionModel()->isRowSelected(current.row(), {}))
+        return {};
+    const QModelIndex source = filter_->mapToSource(current);
+    if (!source.isValid())
+        return {};
+    return model_->rows()[static_cast<std::size_t>(source.row())].connect;
+}
+
 void HistoryList::selectRow(int row) {
     const QModelIndex index = filter_->index(row, HistoryModel::CaptionColumn);
     if (!index.isValid())

@@ -35,6 +35,8 @@ public:
     bool selectedEntry(QString* id, int* generation) const;
     // Selects a row of the list as it is shown (after the filter).
     void selectRow(int row);
+    // The connection string of the selected row as stored; empty without one.
+    QString selectedConnect() const;
 
     // Shows only the rows the predicate accepts (caption, connection string, ID); an empty
     // predicate shows all. The selection stays on its row when that is still shown, otherwise
