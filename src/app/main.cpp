@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
     velmora::gui::TFormMain form(arguments);
     QObject::connect(&instance, &velmora::platform::SingleInstance::activationRequested, &form,
                      &velmora::gui::TFormMain::bringToFront);
-    form.show();
-    return app.exec();
+    // SIGTERM or the session manager may have closed the window while it was starting, before
+    // there was an event loop to quit: then the program ends here.
+    if (!form.hasClosed())
+        form.show();
+    return form.hasClosed() ? 0 : app.exec();
 }

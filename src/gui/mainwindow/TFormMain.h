@@ -110,6 +110,9 @@ public:
     // ---- State ----------------------------------------------------------------------------
     // Closing really closes (exit commands, end of session); nothing clears it.
     bool forceClose() const { return forceClose_; }
+    // True once the window has closed for good (the program ends with it). An end of session
+    // asked for while the window is still starting closes it before the event loop runs.
+    bool hasClosed() const { return closed_; }
     void setForceClose() { forceClose_ = true; }
     // False when the program was started with -NoLog.
     bool loggingSwitch() const { return loggingSwitch_; }
@@ -434,6 +437,7 @@ private:
     std::function<QString(int)> selectedInfobaseId_;
 
     bool forceClose_ = false;
+    bool closed_ = false;
     bool loggingSwitch_ = true;
     std::array<bool, 3> treeFilled_{}; // 81, 82, 83
 };

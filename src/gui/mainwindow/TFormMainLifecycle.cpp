@@ -137,6 +137,7 @@ void TFormMain::closeEvent(QCloseEvent* event) {
     }
     FormClose();
     event->accept();
+    closed_ = true;
     // Closing the main window ends the program, also when a notice is still open beside it.
     QCoreApplication::quit();
 }

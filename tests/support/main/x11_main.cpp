@@ -32,8 +32,9 @@ bool listingOnly(int argc, char** argv) {
 // it never passes silently.
 int main(int argc, char** argv) {
     velmora::test::Sandbox outer;
+    const bool listing = listingOnly(argc, argv); // before gtest takes its flags out
     ::testing::InitGoogleTest(&argc, argv);
-    if (listingOnly(argc, argv))
+    if (listing)
         return RUN_ALL_TESTS();
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "no DISPLAY: the desktop tests need an X server and were skipped\n");
