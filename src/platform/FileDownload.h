@@ -53,6 +53,8 @@ public:
     void cancelAll();
     // Downloads running or waiting.
     int pending() const;
+    // Downloads running now (never more than maxParallel).
+    int running() const { return static_cast<int>(running_.size()); }
 
 private:
     struct Job;

@@ -30,6 +30,17 @@ const QString kB = "bbbbbbbb-0000-0000-0000-000000000002";
 const QString kOrphan1 = "11111111-0000-0000-0000-00000000000e";
 const QString kOrphan2 = "22222222-0000-0000-0000-00000000000f";
 
+// The 8.3 tree of the sandbox's list, removed configurations included.
+catalogue::FillResult fill83(const Sandbox& box, bool sizes = false) {
+    catalogue::FillOptions o;
+    o.generation = 83;
+    o.listFile = box.path("~/.1C/1cestart/ibases.v8i");
+    o.infobaseSettingsFile = box.path("~/.config/1CVelmora/ibases83.ini");
+    o.showDelConfigs = true;
+    o.measureCacheSizes = sizes;
+    return catalogue::TreeFill(o);
+}
+
 // Records what a command does to the tree and its window.
 class RecordingView final : public ClearingView {
 public:
@@ -75,13 +86,7 @@ protected:
         refill();
     }
     void refill(bool sizes = false) {
-        catalogue::FillOptions o;
-        o.generation = 83;
-        o.listFile = box.path("~/.1C/1cestart/ibases.v8i");
-        o.infobaseSettingsFile = box.path("~/.config/1CVelmora/ibases83.ini");
-        o.showDelConfigs = true;
-        o.measureCacheSizes = sizes;
-        fill = catalogue::TreeFill(o);
+        fill = fill83(box, sizes);
         ASSERT_TRUE(fill.error.isEmpty());
     }
     ClearRequest request(int mode) {
@@ -355,12 +360,7 @@ protected:
                                                        QByteArray(GetParam()) + "\nFolder=/\n");
         kept =
             box.writeFile("~/.1cv8/1C/1cv8/" + QString::fromUtf8(GetParam()) + "/t.st", "template");
-        catalogue::FillOptions o;
-        o.generation = 83;
-        o.listFile = box.path("~/.1C/1cestart/ibases.v8i");
-        o.infobaseSettingsFile = box.path("~/.config/1CVelmora/ibases83.ini");
-        o.showDelConfigs = true;
-        fill = catalogue::TreeFill(o);
+        fill = fill83(box);
         ASSERT_TRUE(fill.error.isEmpty());
     }
     ClearRequest request(int mode) {

@@ -432,9 +432,10 @@ TEST_F(GroupUpdateCheck, RunsOnlyAFewDownloadsAtATime) {
     QObject::connect(&group, &GroupCheck::finished, [&] { done = true; });
     group.start();
     ASSERT_TRUE(waitFor([&] { return server.requests().size() == 4; }));
-    // Give a fifth request every chance to arrive: it must not.
-    waitFor([] { return false; }, 200);
-    EXPECT_EQ(server.requests().size(), 4);
+    // Four are running and the rest wait: a fifth starts only when one of the four ends, and
+    // none can while the answers are held.
+    EXPECT_EQ(downloader.running(), 4);
+    EXPECT_EQ(downloader.pending(), 11);
     server.release(); // from now on every request is answered at once
     ASSERT_TRUE(waitFor([&] { return done; }));
     EXPECT_EQ(group.count(), 11);

@@ -93,15 +93,23 @@ TEST(SingleInstance, IdleClientsAreDroppedAndALaterInstanceStillGetsThrough) {
     std::vector<int> idle = velmora::test::openIdleConnections(
         first.socketPath(), 40, 3000, [] { velmora::test::waitFor([] { return false; }, 20); });
     EXPECT_EQ(idle.size(), 40u);
-    velmora::test::waitFor([] { return false; }, 100);
-    EXPECT_LE(first.clientCount(), 4);
+    // The first instance never holds more than its limit, however the clients come and go.
+    int peak = 0;
+    const auto clientsAtMostTheLimit = [&] {
+        peak = std::max(peak, first.clientCount());
+        return peak <= 4;
+    };
+    EXPECT_TRUE(clientsAtMostTheLimit());
 
     EXPECT_EQ(startAnother(uniqueName("idle")), Role::Second);
     EXPECT_EQ(activations, 1);
 
     // Every idle client is closed by the first instance in the end.
-    EXPECT_TRUE(velmora::test::waitFor(
-        [&] { return std::all_of(idle.begin(), idle.end(), velmora::test::peerClosed); }));
+    EXPECT_TRUE(velmora::test::waitFor([&] {
+        clientsAtMostTheLimit();
+        return std::all_of(idle.begin(), idle.end(), velmora::test::peerClosed);
+    }));
+    EXPECT_LE(peak, 4);
     EXPECT_EQ(first.clientCount(), 0);
     velmora::test::closeAll(idle);
 }

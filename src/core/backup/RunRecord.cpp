@@ -1,5 +1,6 @@
 #include "core/backup/RunRecord.h"
 
+#include "core/backup/ServiceDispatch.h"
 #include "core/diag/EventLog.h"
 
 #include <QFileInfo>
@@ -7,17 +8,8 @@
 namespace velmora::backup {
 
 QString CatalogueKind(ServiceMode mode) {
-    switch (mode) {
-    case ServiceMode::Zip:
-        return QStringLiteral("ZIP");
-    case ServiceMode::Dump:
-        return QStringLiteral("DT");
-    case ServiceMode::SaveConfig:
-        return QStringLiteral("CF");
-    case ServiceMode::Test:
-        break;
-    }
-    return {};
+    // A test and repair writes no archive.
+    return mode == ServiceMode::Test ? QString() : ModeWord(mode);
 }
 
 CatalogueEntry EntryOfRun(const RunRequest& request, const RunOutcome& outcome) {
