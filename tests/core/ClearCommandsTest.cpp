@@ -41,6 +41,18 @@ catalogue::FillResult fill83(const Sandbox& box, bool sizes = false) {
     return catalogue::TreeFill(o);
 }
 
+// A clearing request over a filled tree, shown in view.
+ClearRequest clearRequest(catalogue::FillResult& fill, ClearingView& view, int mode,
+                          const QString& roaming, const QString& local) {
+    ClearRequest r;
+    r.tree = &fill.tree;
+    r.view = &view;
+    r.mode = mode;
+    r.roaming = roaming;
+    r.local = local;
+    return r;
+}
+
 // Records what a command does to the tree and its window.
 class RecordingView final : public ClearingView {
 public:
@@ -89,15 +101,7 @@ protected:
         fill = fill83(box, sizes);
         ASSERT_TRUE(fill.error.isEmpty());
     }
-    ClearRequest request(int mode) {
-        ClearRequest r;
-        r.tree = &fill.tree;
-        r.view = &view;
-        r.mode = mode;
-        r.roaming = roaming;
-        r.local = local;
-        return r;
-    }
+    ClearRequest request(int mode) { return clearRequest(fill, view, mode, roaming, local); }
     TreeNode* node(const QString& id) { return catalogue::GetNodeByDataID(fill.tree, id); }
     TreeNode* removedGroup() {
         return catalogue::FindNodeByText(fill.tree, "[Удаленные конфигурации]");
@@ -363,15 +367,8 @@ protected:
         fill = fill83(box);
         ASSERT_TRUE(fill.error.isEmpty());
     }
-    ClearRequest request(int mode) {
-        ClearRequest r;
-        r.tree = &fill.tree;
-        r.view = &view;
-        r.mode = mode;
-        r.roaming = roaming;
-        r.local = roaming; // the platform keeps one data folder for both on Linux
-        return r;
-    }
+    // The platform keeps one data folder for both on Linux.
+    ClearRequest request(int mode) { return clearRequest(fill, view, mode, roaming, roaming); }
 
     Sandbox box;
     QString roaming, kept;
