@@ -143,8 +143,36 @@ TEST_F(WindowManager, AMaximisedWindowStaysMaximised) {
     // Minimised into the tray and brought back: maximised again.
     form.showMinimized();
     ASSERT_TRUE(X11Session::waitFor([&] { return form.isHidden(); })) << "hidden in the tray";
-    form.TrayIcon1DblClick();
-    ASSERT_TRUE(X11Session::waitFor([&] { return form.isVisible() && !form.isMinimized(); }));
+    // The window manager has withdrawn the window, as it has by the time a user reaches for the
+    // tray; the window must not go straight back into the tray.
     settle();
-    EXPECT_TRUE(form.isMaximized());
+    form.TrayIcon1DblClick();
+    settle();
+    EXPECT_TRUE(X11Session::waitFor([&] {
+        return form.isVisible() && (form.windowState() & ~Qt::WindowActive) == Qt::WindowMaximized;
+    })) << "shown maximised, neither minimised nor hidden again; state "
+        << int(form.windowState()) << " hidden " << form.isHidden();
+    EXPECT_EQ(form.size(), maximised);
+}
+
+TEST_F(WindowManager, AWindowBroughtBackFromTheTrayKeepsItsPlace) {
+    writeDefaultIni(box, "[Default]\nWinPos=1\nBackupPath=/b\nOnMinimaze=1\n[HotKeys]\n"
+                         "UseHotKeys=0\n[MainWin]\nWidth=800\nHeight=700\nTop=60\nLeft=150\n");
+    TFormMain form;
+    form.show();
+    ASSERT_TRUE(X11Session::waitFor([&] { return form.isVisible() && framed(form); }));
+    settle();
+    const QRect placed = form.frameGeometry();
+
+    form.showMinimized();
+    ASSERT_TRUE(X11Session::waitFor([&] { return form.isHidden(); })) << "hidden in the tray";
+    settle();
+    form.TrayIcon1DblClick();
+    settle();
+    EXPECT_TRUE(X11Session::waitFor([&] {
+        return form.isVisible() && framed(form) && (form.windowState() & ~Qt::WindowActive) == 0;
+    })) << "state "
+        << int(form.windowState()) << " hidden " << form.isHidden();
+    settle();
+    EXPECT_EQ(form.frameGeometry(), placed);
 }

@@ -151,6 +151,17 @@ void TFormMain::WMHotkey(quint16 id) {
 void TFormMain::showRestored() {
     // A maximised window stays maximised: only a minimised or hidden one is brought back, in
     // the state it had before.
+    if (isHidden() && isMinimized()) {
+        // Minimised and then hidden into the tray. Clearing the minimised state of its old native
+        // window would map it at once under the iconic hint of the minimise (Qt on X11), and the
+        // window manager would put it straight back into the tray; a withdrawn window loses
+        // nothing by getting a new one.
+        const Qt::WindowStates kept = windowState() & ~(Qt::WindowMinimized | Qt::WindowActive);
+        destroy();
+        overrideWindowState(kept);
+        create();
+        windowHandle()->setWindowStates(kept);
+    }
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     if (isHidden())
