@@ -43,13 +43,11 @@ int usageError(const QString& text) {
 int single(const ParsedOptions& p, BackupOptions* o) {
     if (p.has(QStringLiteral("--keep")) || p.has(QStringLiteral("--verify")))
         return usageError(QStringLiteral("--keep и --verify действуют только вместе с --all."));
-    const QString oneMode = QStringLiteral("Укажите одно из: --zip, --dt, --cf, --test.");
-    const OptionForm& form = backupSyntax().forms.first();
-    if (p.countInGroup(form, ModeGroup) != 1)
-        return usageError(oneMode);
     o->id = p.value(QStringLiteral("--id"));
     if (settings::IsBlank(o->id))
         return usageError(QStringLiteral("Не указан ID информационной базы."));
+    if (p.countInGroup(backupSyntax().forms.first(), ModeGroup) != 1)
+        return usageError(QStringLiteral("Укажите одно из: --zip, --dt, --cf, --test."));
     o->generation = generationOf(p);
     o->mode = p.has(QStringLiteral("--zip"))  ? backup::ServiceMode::Zip
               : p.has(QStringLiteral("--dt")) ? backup::ServiceMode::Dump

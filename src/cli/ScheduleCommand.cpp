@@ -45,7 +45,7 @@ const CommandSyntax& scheduleSyntax() {
         const QString oneTime = QStringLiteral("Укажите одно из: --daily или --weekly.");
         const QString noTime = QStringLiteral("Укажите --daily ЧЧ:ММ или --weekly ДЕНЬ ЧЧ:ММ.");
         const QString oneMode = QStringLiteral("Укажите одно из: --zip, --dt, --cf.");
-        const int timeGroup = 3;
+        const int timeGroup = ModeGroup + 1; // beside the groups of backup --all
         OptionForm copies;
         copies.action = QStringLiteral("backup");
         copies.options = {
