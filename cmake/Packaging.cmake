@@ -39,7 +39,8 @@ configure_file(${VELMORA_PACKAGING_DIR}/${VELMORA_APP_ID}.metainfo.xml.in
 set(CPACK_PACKAGE_CONTACT "${VELMORA_MAINTAINER}")
 configure_file(${VELMORA_PACKAGING_DIR}/changelog.in ${VELMORA_DATA_DIR}/changelog @ONLY)
 
-# The manual page: its beginning, one file per command in name order, and its end.
+# The manual page: its beginning, one file per command in name order (each headed by the
+# program's own synopsis of the command), and its end.
 file(GLOB VELMORA_MAN_COMMANDS CONFIGURE_DEPENDS ${VELMORA_PACKAGING_DIR}/man/commands/*.roff)
 list(SORT VELMORA_MAN_COMMANDS)
 set(VELMORA_MAN_PARTS ${VELMORA_PACKAGING_DIR}/man/velmora.1.in ${VELMORA_MAN_COMMANDS}
@@ -47,9 +48,10 @@ set(VELMORA_MAN_PARTS ${VELMORA_PACKAGING_DIR}/man/velmora.1.in ${VELMORA_MAN_CO
 add_custom_command(
     OUTPUT ${VELMORA_DATA_DIR}/velmora.1
     COMMAND ${CMAKE_COMMAND} -DOUTPUT=${VELMORA_DATA_DIR}/velmora.1 "-DPARTS=${VELMORA_MAN_PARTS}"
-            -DPROJECT_VERSION=${PROJECT_VERSION} -DVELMORA_RELEASE_DATE=${VELMORA_RELEASE_DATE}
+            -DVELMORA=$<TARGET_FILE:velmora> -DPROJECT_VERSION=${PROJECT_VERSION}
+            -DVELMORA_RELEASE_DATE=${VELMORA_RELEASE_DATE}
             -P ${PROJECT_SOURCE_DIR}/cmake/AssembleManual.cmake
-    DEPENDS ${VELMORA_MAN_PARTS} ${PROJECT_SOURCE_DIR}/cmake/AssembleManual.cmake
+    DEPENDS ${VELMORA_MAN_PARTS} ${PROJECT_SOURCE_DIR}/cmake/AssembleManual.cmake velmora
     COMMENT "Manual page velmora.1"
     VERBATIM)
 

@@ -1,7 +1,8 @@
 // velmora backup --all: every infobase of a generation's tree saved or unloaded into one folder,
 // recorded in its backup catalogue, older archives rotated and new ones checked as asked.
+#include "BackupOptions.h"
 #include "Command.h"
-#include "OptionValue.h"
+#include "CommonOptions.h"
 #include "TerminalSink.h"
 
 #include "core/backup/FleetBackup.h"
@@ -26,65 +27,32 @@ namespace {
 using backup::FleetItem;
 using backup::FleetStatus;
 
-const char kUsage[] = "velmora backup --all [--generation 81|82|83] (--zip | --dt | --cf) "
-                      "--dest КАТАЛОГ [--keep N] [--verify]";
-
 struct AllOptions {
     backup::FleetOptions fleet;
-    bool hasMode = false;
 };
 
 int usageError(const QString& text) {
-    printErr(text + QStringLiteral("\nИспользование: ") + QString::fromUtf8(kUsage) + '\n');
-    return 2;
+    return cli::usageError(backupSyntax(), text);
 }
 
-int parse(const QStringList& args, AllOptions* o) {
+// The checks of the copies of all infobases; -1 when they pass, else the exit code.
+int parse(const ParsedOptions& p, AllOptions* o) {
     const QString oneMode = QStringLiteral("Укажите одно из: --zip, --dt, --cf.");
-    for (int i = 0; i < args.size(); ++i) {
-        const QString arg = args[i];
-        const QString name = arg.section('=', 0, 0);
-        std::optional<backup::ServiceMode> mode;
-        if (arg == "--zip")
-            mode = backup::ServiceMode::Zip;
-        else if (arg == "--dt")
-            mode = backup::ServiceMode::Dump;
-        else if (arg == "--cf")
-            mode = backup::ServiceMode::SaveConfig;
-        if (mode) {
-            if (o->hasMode && o->fleet.mode != *mode)
-                return usageError(oneMode);
-            o->fleet.mode = *mode;
-            o->hasMode = true;
-        } else if (arg == "--all") {
-        } else if (arg == "--verify") {
-            o->fleet.verify = true;
-        } else if (name == "--generation") {
-            if (!generationValue(args, i, name, &o->fleet.generation))
-                return usageError(generationError());
-        } else if (name == "--dest") {
-            if (!optionValue(args, i, name, &o->fleet.dest) || settings::IsBlank(o->fleet.dest))
-                return usageError(QStringLiteral("Не указан каталог сохранения."));
-        } else if (name == "--keep") {
-            QString value;
-            bool ok = false;
-            if (optionValue(args, i, name, &value))
-                o->fleet.keep = value.toInt(&ok);
-            if (!ok || o->fleet.keep < 1 || o->fleet.keep > 10000)
-                return usageError(QStringLiteral("--keep: укажите число архивов от 1 до 10000."));
-        } else if (arg == "--test") {
-            return usageError(QStringLiteral("Тестирование не выполняется для всех баз сразу."));
-        } else if (name == "--password" || arg == "--password-stdin" || name == "--user") {
-            return usageError(QStringLiteral("Для всех баз имена и пароли берутся только из "
-                                             "сохранённых параметров баз."));
-        } else if (name == "--id") {
-            return usageError(QStringLiteral("Укажите либо --id ID, либо --all."));
-        } else {
-            return usageError(QStringLiteral("Неизвестный параметр: %1").arg(arg));
-        }
-    }
-    if (!o->hasMode)
+    if (p.has(QStringLiteral("--test")))
+        return usageError(QStringLiteral("Тестирование не выполняется для всех баз сразу."));
+    if (p.has(QStringLiteral("--password-stdin")) || p.has(QStringLiteral("--user")))
+        return usageError(QStringLiteral("Для всех баз имена и пароли берутся только из "
+                                         "сохранённых параметров баз."));
+    if (p.countInGroup(backupSyntax().forms.first(), ModeGroup) != 1)
         return usageError(oneMode);
+    o->fleet.mode = p.has(QStringLiteral("--zip"))  ? backup::ServiceMode::Zip
+                    : p.has(QStringLiteral("--dt")) ? backup::ServiceMode::Dump
+                                                    : backup::ServiceMode::SaveConfig;
+    o->fleet.generation = generationOf(p);
+    o->fleet.dest = p.value(QStringLiteral("--dest"));
+    if (p.has(QStringLiteral("--keep")))
+        o->fleet.keep = p.value(QStringLiteral("--keep")).toInt();
+    o->fleet.verify = p.has(QStringLiteral("--verify"));
     if (settings::IsBlank(o->fleet.dest))
         return usageError(QStringLiteral("Не указан каталог сохранения (--dest)."));
     return -1;
@@ -164,9 +132,9 @@ void printSummary(const QVector<FleetItem>& items, qint64 elapsedMs) {
 
 } // namespace
 
-int backupAllCommand(const QStringList& arguments) {
+int backupAllCommand(const ParsedOptions& parsed) {
     AllOptions o;
-    if (const int code = parse(arguments, &o); code >= 0)
+    if (const int code = parse(parsed, &o); code >= 0)
         return code;
     o.fleet.dest = QDir::cleanPath(QFileInfo(o.fleet.dest.trimmed()).absoluteFilePath());
     if (!QFileInfo(o.fleet.dest).isDir()) {

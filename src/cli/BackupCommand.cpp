@@ -1,7 +1,8 @@
 // velmora backup: one service operation of an infobase the way the window's runner does it.
+#include "BackupOptions.h"
 #include "Command.h"
+#include "CommonOptions.h"
 #include "InfobaseLookup.h"
-#include "OptionValue.h"
 #include "SecretInput.h"
 #include "TerminalSink.h"
 
@@ -23,9 +24,6 @@ namespace velmora::cli {
 
 namespace {
 
-const char kUsage[] = "velmora backup --id ID [--generation 81|82|83] (--zip | --dt | --cf | "
-                      "--test) [--dest КАТАЛОГ] [--user ИМЯ] [--password-stdin]";
-
 struct BackupOptions {
     QString id;
     int generation = 83;
@@ -38,65 +36,28 @@ struct BackupOptions {
 };
 
 int usageError(const QString& text) {
-    printErr(text + QStringLiteral("\nИспользование: ") + QString::fromUtf8(kUsage) + '\n');
-    return 2;
+    return cli::usageError(backupSyntax(), text);
 }
 
-// Parses the arguments; returns -1 on success, else the exit code of a usage error.
-int parse(const QStringList& args, BackupOptions* o) {
-    const QString oneMode = QStringLiteral("Укажите одно из: --zip, --dt, --cf, --test.");
-    const struct {
-        const char* flag;
-        backup::ServiceMode mode;
-    } modes[] = {{"--zip", backup::ServiceMode::Zip},
-                 {"--dt", backup::ServiceMode::Dump},
-                 {"--cf", backup::ServiceMode::SaveConfig},
-                 {"--test", backup::ServiceMode::Test}};
-    for (int i = 0; i < args.size(); ++i) {
-        const QString arg = args[i];
-        const QString name = arg.section('=', 0, 0);
-        bool isMode = false;
-        for (const auto& m : modes) {
-            if (arg == QLatin1String(m.flag)) {
-                if (o->mode && *o->mode != m.mode)
-                    return usageError(oneMode);
-                o->mode = m.mode;
-                isMode = true;
-            }
-        }
-        if (isMode)
-            continue;
-        if (arg == "--password-stdin") {
-            o->passwordStdin = true;
-        } else if (name == "--id") {
-            if (!optionValue(args, i, name, &o->id) || settings::IsBlank(o->id))
-                return usageError(QStringLiteral("Не указан ID информационной базы."));
-        } else if (name == "--generation") {
-            if (!generationValue(args, i, name, &o->generation))
-                return usageError(generationError());
-        } else if (name == "--dest") {
-            if (!optionValue(args, i, name, &o->dest) || settings::IsBlank(o->dest))
-                return usageError(QStringLiteral("Не указан каталог сохранения."));
-            o->hasDest = true;
-        } else if (name == "--user") {
-            if (!optionValue(args, i, name, &o->user))
-                return usageError(QStringLiteral("Не указано имя пользователя."));
-            o->hasUser = true;
-        } else if (name == "--keep" || arg == "--verify") {
-            return usageError(QStringLiteral("--keep и --verify действуют только вместе с --all."));
-        } else if (name == "--password") {
-            // A password on the command line would be seen by every local user (ps).
-            return usageError(QStringLiteral("Пароль в командной строке не принимается: "
-                                             "передайте его через стандартный ввод "
-                                             "(--password-stdin)."));
-        } else {
-            return usageError(QStringLiteral("Неизвестный параметр: %1").arg(arg));
-        }
-    }
+// The checks of one infobase's operation; -1 when they pass, else the exit code.
+int single(const ParsedOptions& p, BackupOptions* o) {
+    if (p.has(QStringLiteral("--keep")) || p.has(QStringLiteral("--verify")))
+        return usageError(QStringLiteral("--keep и --verify действуют только вместе с --all."));
+    o->id = p.value(QStringLiteral("--id"));
     if (settings::IsBlank(o->id))
         return usageError(QStringLiteral("Не указан ID информационной базы."));
-    if (!o->mode)
-        return usageError(oneMode);
+    if (p.countInGroup(backupSyntax().forms.first(), ModeGroup) != 1)
+        return usageError(QStringLiteral("Укажите одно из: --zip, --dt, --cf, --test."));
+    o->generation = generationOf(p);
+    o->mode = p.has(QStringLiteral("--zip"))  ? backup::ServiceMode::Zip
+              : p.has(QStringLiteral("--dt")) ? backup::ServiceMode::Dump
+              : p.has(QStringLiteral("--cf")) ? backup::ServiceMode::SaveConfig
+                                              : backup::ServiceMode::Test;
+    o->hasDest = p.has(QStringLiteral("--dest"));
+    o->dest = p.value(QStringLiteral("--dest"));
+    o->hasUser = p.has(QStringLiteral("--user"));
+    o->user = p.value(QStringLiteral("--user"));
+    o->passwordStdin = p.has(QStringLiteral("--password-stdin"));
     if (*o->mode == backup::ServiceMode::Zip && (o->hasUser || o->passwordStdin))
         return usageError(QStringLiteral("Сохранение в ZIP не использует имя пользователя и "
                                          "пароль."));
@@ -109,13 +70,18 @@ int percentOf(qint64 done, qint64 total) {
 
 } // namespace
 
-int backupAllCommand(const QStringList& arguments);
+int backupAllCommand(const ParsedOptions& parsed);
 
 int backupCommand(const QStringList& arguments) {
-    if (arguments.contains(QStringLiteral("--all")))
-        return backupAllCommand(arguments);
+    ParsedOptions parsed;
+    if (const int code =
+            parseOptions(backupSyntax(), backupSyntax().forms.first(), arguments, &parsed);
+        code >= 0)
+        return code;
+    if (parsed.has(QStringLiteral("--all")))
+        return backupAllCommand(parsed);
     BackupOptions o;
-    if (const int code = parse(arguments, &o); code >= 0)
+    if (const int code = single(parsed, &o); code >= 0)
         return code;
 
     std::optional<QString> password;

@@ -1,8 +1,8 @@
 // velmora backups: what the backup catalogues hold per infobase: the newest good copy, its age
 // and size, and the infobases without any good copy.
 #include "Command.h"
+#include "CommonOptions.h"
 #include "JsonText.h"
-#include "OptionValue.h"
 #include "TerminalSink.h"
 
 #include "core/Clock.h"
@@ -23,12 +23,6 @@ struct BackupsOptions {
     bool json = false;
     QString dest;
 };
-
-int usageError(const QString& text) {
-    printErr(text + QStringLiteral("\nИспользование: velmora backups [--id ID] [--dest КАТАЛОГ] "
-                                   "[--json]\n"));
-    return 2;
-}
 
 QString ageText(qint64 seconds) {
     seconds = std::max<qint64>(seconds, 0);
@@ -72,23 +66,27 @@ QString shown(const QString& text) {
 
 } // namespace
 
+const CommandSyntax& backupsSyntax() {
+    static const CommandSyntax syntax = [] {
+        Option dest = destOption();
+        dest.help = QStringLiteral("только этот каталог копий");
+        OptionForm form;
+        form.options = {idOption(), dest,
+                        jsonOption(QStringLiteral("вывести массив JSON, по объекту на базу"))};
+        return CommandSyntax{QStringLiteral("backups"), {form}};
+    }();
+    return syntax;
+}
+
 int backupsCommand(const QStringList& args) {
+    ParsedOptions p;
+    if (const int code = parseOptions(backupsSyntax(), backupsSyntax().forms.first(), args, &p);
+        code >= 0)
+        return code;
     BackupsOptions o;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString arg = args[i];
-        const QString name = arg.section('=', 0, 0);
-        if (arg == "--json") {
-            o.json = true;
-        } else if (name == "--id") {
-            if (!optionValue(args, i, name, &o.id) || settings::IsBlank(o.id))
-                return usageError(QStringLiteral("Не указан ID информационной базы."));
-        } else if (name == "--dest") {
-            if (!optionValue(args, i, name, &o.dest) || settings::IsBlank(o.dest))
-                return usageError(QStringLiteral("Не указан каталог сохранения."));
-        } else {
-            return usageError(QStringLiteral("Неизвестный параметр: %1").arg(arg));
-        }
-    }
+    o.id = p.value(QStringLiteral("--id"));
+    o.json = p.has(QStringLiteral("--json"));
+    o.dest = p.value(QStringLiteral("--dest"));
 
     QVector<backup::FleetTarget> listed;
     for (const int generation : {83, 82, 81}) {

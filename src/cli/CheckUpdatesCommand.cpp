@@ -1,8 +1,8 @@
 // velmora check-updates: the update check of one infobase or of all marked ones, as the window
 // does it.
 #include "Command.h"
+#include "CommonOptions.h"
 #include "JsonText.h"
-#include "OptionValue.h"
 
 #include "core/catalogue/DataTree.h"
 #include "core/catalogue/TreeFill.h"
@@ -31,34 +31,35 @@ struct CheckOptions {
     bool json = false;
 };
 
-int usageError(const QString& text) {
-    printErr(text + QStringLiteral("\nИспользование: velmora check-updates (--id ID | --all) "
-                                   "[--generation 81|82|83] [--json]\n"));
-    return 2;
+} // namespace
+
+const CommandSyntax& checkUpdatesSyntax() {
+    static const CommandSyntax syntax = [] {
+        const QString oneOf = QStringLiteral("Укажите либо --id ID, либо --all.");
+        OptionForm form;
+        form.options = {inGroup(idOption(), 1),
+                        inGroup(flag(QStringLiteral("--all"),
+                                     QStringLiteral("все базы, отмеченные для проверки всех")),
+                                1),
+                        generationOption(),
+                        jsonOption(QStringLiteral("вывести массив JSON, по объекту на базу"))};
+        form.groups = {{1, true, oneOf, oneOf}};
+        return CommandSyntax{QStringLiteral("check-updates"), {form}};
+    }();
+    return syntax;
 }
 
+namespace {
+
 int parse(const QStringList& args, CheckOptions* o) {
-    bool hasId = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString arg = args[i];
-        const QString name = arg.section('=', 0, 0);
-        if (arg == "--all") {
-            o->all = true;
-        } else if (arg == "--json") {
-            o->json = true;
-        } else if (name == "--id") {
-            if (!optionValue(args, i, name, &o->id) || settings::IsBlank(o->id))
-                return usageError(QStringLiteral("Не указан ID информационной базы."));
-            hasId = true;
-        } else if (name == "--generation") {
-            if (!generationValue(args, i, name, &o->generation))
-                return usageError(generationError());
-        } else {
-            return usageError(QStringLiteral("Неизвестный параметр: %1").arg(arg));
-        }
-    }
-    if (hasId == o->all)
-        return usageError(QStringLiteral("Укажите либо --id ID, либо --all."));
+    ParsedOptions p;
+    const CommandSyntax& syntax = checkUpdatesSyntax();
+    if (const int code = parseOptions(syntax, syntax.forms.first(), args, &p); code >= 0)
+        return code;
+    o->id = p.value(QStringLiteral("--id"));
+    o->all = p.has(QStringLiteral("--all"));
+    o->generation = generationOf(p);
+    o->json = p.has(QStringLiteral("--json"));
     return -1;
 }
 

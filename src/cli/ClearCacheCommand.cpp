@@ -1,5 +1,6 @@
 // velmora clear-cache: clears caches the way the window's clearing commands do.
 #include "Command.h"
+#include "CommonOptions.h"
 #include "TerminalSink.h"
 
 #include "core/cache/CacheClearing.h"
@@ -22,56 +23,42 @@ struct ClearOptions {
     bool yes = false;
 };
 
-const char kUsage[] =
-    "velmora clear-cache (--id ID | --all | --removed) [--generation 81|82|83] [--hard] [--yes]";
+} // namespace
 
-int usageError(const QString& text) {
-    printErr(text + QStringLiteral("\nИспользование: ") + QString::fromUtf8(kUsage) + '\n');
-    return 2;
+const CommandSyntax& clearCacheSyntax() {
+    static const CommandSyntax syntax = [] {
+        const QString oneOf = QStringLiteral("Укажите одно из: --id ID, --all, --removed.");
+        OptionForm form;
+        form.options = {
+            inGroup(idOption(), 1),
+            inGroup(flag(QStringLiteral("--all"), QStringLiteral("все базы дерева поколения")), 1),
+            inGroup(flag(QStringLiteral("--removed"),
+                         QStringLiteral("кэш баз, которых уже нет в списке")),
+                    1),
+            generationOption(),
+            flag(QStringLiteral("--hard"), QStringLiteral("жесткий режим очистки")),
+            flag(QStringLiteral("--yes"), QStringLiteral("ответить «да» на вопросы"))};
+        form.groups = {{1, true, oneOf, oneOf}};
+        return CommandSyntax{QStringLiteral("clear-cache"), {form}};
+    }();
+    return syntax;
 }
 
-bool setTarget(ClearOptions* o, Target target) {
-    if (o->target != Target::None)
-        return false;
-    o->target = target;
-    return true;
-}
+namespace {
 
 // Parses the arguments; returns -1 on success, else the exit code of a usage error.
 int parse(const QStringList& args, ClearOptions* o) {
-    const QString oneTarget = QStringLiteral("Укажите одно из: --id ID, --all, --removed.");
-    for (int i = 0; i < args.size(); ++i) {
-        const QString arg = args[i];
-        const QString name = arg.section('=', 0, 0);
-        if (arg == "--all" || arg == "--removed") {
-            if (!setTarget(o, arg == "--all" ? Target::All : Target::Removed))
-                return usageError(oneTarget);
-        } else if (arg == "--hard") {
-            o->hard = true;
-        } else if (arg == "--yes") {
-            o->yes = true;
-        } else if (name == "--id") {
-            if (arg.contains('='))
-                o->id = arg.section('=', 1);
-            else if (i + 1 < args.size())
-                o->id = args[++i];
-            else
-                return usageError(QStringLiteral("Не указан ID информационной базы."));
-            if (o->id.trimmed().isEmpty())
-                return usageError(QStringLiteral("Не указан ID информационной базы."));
-            if (!setTarget(o, Target::One))
-                return usageError(oneTarget);
-        } else if (name == "--generation") {
-            const QString value = arg.contains('=') ? arg.section('=', 1) : args.value(++i);
-            if (value != "81" && value != "82" && value != "83")
-                return usageError(QStringLiteral("Поколение платформы должно быть 81, 82 или 83."));
-            o->generation = value.toInt();
-        } else {
-            return usageError(QStringLiteral("Неизвестный параметр: %1").arg(arg));
-        }
-    }
-    if (o->target == Target::None)
-        return usageError(oneTarget);
+    ParsedOptions p;
+    const CommandSyntax& syntax = clearCacheSyntax();
+    if (const int code = parseOptions(syntax, syntax.forms.first(), args, &p); code >= 0)
+        return code;
+    o->target = p.has(QStringLiteral("--id"))    ? Target::One
+                : p.has(QStringLiteral("--all")) ? Target::All
+                                                 : Target::Removed;
+    o->id = p.value(QStringLiteral("--id"));
+    o->generation = generationOf(p);
+    o->hard = p.has(QStringLiteral("--hard"));
+    o->yes = p.has(QStringLiteral("--yes"));
     return -1;
 }
 

@@ -1,6 +1,7 @@
 #include "Cli.h"
 
 #include "Command.h"
+#include "Completion.h"
 #include "core/settings/AppVersion.h"
 #include "core/settings/SettingsLocation.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 const Command* findCommand(const QString& name) {
     for (const Command& c : commands())
-        if (name == QLatin1String(c.name))
+        if (name == c.name())
             return &c;
     return nullptr;
 }
@@ -41,14 +42,29 @@ QString helpText() {
                        "  -NoLog    не вести журнал событий\n\n"
                        "Команды:\n")
             .arg(settings::GetAppVersion());
-    for (const Command& c : commands())
+    for (const Command& c : commands()) {
         text += QStringLiteral("  velmora %1 %2\n      %3\n")
-                    .arg(QString::fromUtf8(c.name), QString::fromUtf8(c.usage),
-                         QString::fromUtf8(c.summary));
+                    .arg(c.name(), c.syntax().synopsis(), QString::fromUtf8(c.summary));
+        for (const Option& o : c.syntax().documented())
+            text +=
+                QStringLiteral("        %1 %2\n")
+                    .arg((o.isFlag() ? o.name : o.name + ' ' + o.value).leftJustified(25), o.help);
+    }
     text += QStringLiteral("  velmora --help       эта справка\n"
                            "  velmora --version    версия программы\n");
     return text;
 }
+
+// The manual page's heading of a command: its synopsis as roff wants it.
+QString roffSynopsis(const Command& c) {
+    return QStringLiteral(".SS \"velmora %1 %2\"\n")
+        .arg(c.name(), c.syntax().synopsis())
+        .replace(QLatin1Char('-'), QLatin1String("\\-"));
+}
+
+// Hidden modes for the shell's completion and the build of the manual page.
+const QString kComplete = QStringLiteral("--complete");
+const QString kSynopsis = QStringLiteral("--synopsis");
 
 } // namespace
 
@@ -56,7 +72,8 @@ bool isCommandLine(const QStringList& arguments) {
     if (arguments.isEmpty())
         return false;
     const QString& first = arguments.first();
-    return first == "--help" || first == "-h" || first == "--version" || findCommand(first);
+    return first == "--help" || first == "-h" || first == "--version" || first == kComplete ||
+           first == kSynopsis || findCommand(first);
 }
 
 int run(const QStringList& arguments) {
@@ -67,6 +84,20 @@ int run(const QStringList& arguments) {
     }
     if (first == "--version") {
         printOut(settings::GetAppVersion() + '\n');
+        return 0;
+    }
+    if (first == kComplete) {
+        const QStringList words = completionWords(arguments.mid(1));
+        printOut(words.isEmpty() ? QString() : words.join('\n') + '\n');
+        return 0;
+    }
+    if (first == kSynopsis) {
+        const Command* c = findCommand(arguments.value(1));
+        if (!c || arguments.size() != 2) {
+            printErr(QStringLiteral("Использование: velmora --synopsis КОМАНДА\n"));
+            return 2;
+        }
+        printOut(roffSynopsis(*c));
         return 0;
     }
     if (const Command* c = findCommand(first)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OptionTable.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,10 +9,11 @@ namespace velmora::cli {
 
 // One command word of the command line: `velmora <name> [arguments]`.
 struct Command {
-    const char* name;
-    const char* usage;                        // one line, Russian: arguments after the name
+    const CommandSyntax& (*syntax)();         // its word and options, next to its code
     const char* summary;                      // one line, Russian: what the command does
     int (*run)(const QStringList& arguments); // arguments after the command word
+
+    const QString& name() const { return syntax().name; }
 };
 
 // Every command the program knows, in the order --help lists them.

@@ -1,7 +1,7 @@
 // velmora favorite: adds an infobase to the favorites of its generation or removes it, as the
 // tree menu's item does.
 #include "Command.h"
-#include "OptionValue.h"
+#include "CommonOptions.h"
 
 #include "core/catalogue/TreeFill.h"
 #include "core/favorites/Favorites.h"
@@ -21,31 +21,31 @@ struct FavoriteOptions {
     bool remove = false;
 };
 
-int usageError(const QString& text) {
-    printErr(text + QStringLiteral("\nИспользование: velmora favorite --id ID "
-                                   "[--generation 81|82|83] [--remove]\n"));
-    return 2;
+} // namespace
+
+const CommandSyntax& favoriteSyntax() {
+    static const CommandSyntax syntax = [] {
+        OptionForm form;
+        form.options = {
+            required(idOption(), QStringLiteral("Не указан ID информационной базы.")),
+            generationOption(),
+            flag(QStringLiteral("--remove"), QStringLiteral("убрать базу из избранного"))};
+        return CommandSyntax{QStringLiteral("favorite"), {form}};
+    }();
+    return syntax;
 }
+
+namespace {
 
 // Parses the arguments; returns -1 on success, else the exit code of a usage error.
 int parse(const QStringList& args, FavoriteOptions* o) {
-    for (int i = 0; i < args.size(); ++i) {
-        const QString arg = args[i];
-        const QString name = arg.section('=', 0, 0);
-        if (arg == "--remove") {
-            o->remove = true;
-        } else if (name == "--id") {
-            if (!optionValue(args, i, name, &o->id))
-                return usageError(QStringLiteral("Не указан ID информационной базы."));
-        } else if (name == "--generation") {
-            if (!generationValue(args, i, name, &o->generation))
-                return usageError(generationError());
-        } else {
-            return usageError(QStringLiteral("Неизвестный параметр: %1").arg(arg));
-        }
-    }
-    if (settings::IsBlank(o->id))
-        return usageError(QStringLiteral("Не указан ID информационной базы."));
+    ParsedOptions p;
+    if (const int code = parseOptions(favoriteSyntax(), favoriteSyntax().forms.first(), args, &p);
+        code >= 0)
+        return code;
+    o->id = p.value(QStringLiteral("--id"));
+    o->generation = generationOf(p);
+    o->remove = p.has(QStringLiteral("--remove"));
     return -1;
 }
 

@@ -1,5 +1,6 @@
 // velmora history: the run history as the window's history page lists it.
 #include "Command.h"
+#include "CommonOptions.h"
 #include "JsonText.h"
 
 #include "core/catalogue/Generation.h"
@@ -13,11 +14,6 @@
 namespace velmora::cli {
 
 namespace {
-
-int usageError(const QString& text) {
-    printErr(text + QStringLiteral("\nИспользование: velmora history [--json]\n"));
-    return 2;
-}
 
 // A password stored in a connection string is never printed; it shows as "******".
 QString toJson(const std::vector<favorites::HistoryRow>& rows) {
@@ -46,14 +42,22 @@ QString toText(const std::vector<favorites::HistoryRow>& rows) {
 
 } // namespace
 
+const CommandSyntax& historySyntax() {
+    static const CommandSyntax syntax = [] {
+        OptionForm form;
+        form.options = {jsonOption(QStringLiteral("вывести историю массивом JSON"))};
+        return CommandSyntax{QStringLiteral("history"), {form}};
+    }();
+    return syntax;
+}
+
 int historyCommand(const QStringList& arguments) {
-    bool json = false;
-    for (const QString& arg : arguments) {
-        if (arg == QLatin1String("--json"))
-            json = true;
-        else
-            return usageError(QStringLiteral("Неизвестный параметр: %1").arg(arg));
-    }
+    ParsedOptions p;
+    if (const int code =
+            parseOptions(historySyntax(), historySyntax().forms.first(), arguments, &p);
+        code >= 0)
+        return code;
+    const bool json = p.has(QStringLiteral("--json"));
 
     QString settingsError;
     const catalogue::CatalogueSettings settings = catalogue::ReadCatalogueSettings(&settingsError);

@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "CommonOptions.h"
 #include "JsonText.h"
 
 #include "core/cache/FormatByteSize.h"
@@ -103,46 +104,45 @@ QString toText(const FillResult& r) {
     return out;
 }
 
-int usageError(const QString& text) {
-    printErr(text + QStringLiteral("\nИспользование: velmora list [--generation 81|82|83] "
-                                   "[--filter ТЕКСТ] [--json]\n"));
-    return 2;
+QString listGenerationCheck(const QStringList& values) {
+    const QString v = values.value(0);
+    return v == "81" || v == "82" || v == "83"
+               ? QString()
+               : QStringLiteral("Поколение платформы должно быть 81, 82 или 83: %1").arg(v);
 }
 
+} // namespace
+
+const CommandSyntax& listSyntax() {
+    static const CommandSyntax syntax = [] {
+        Option generation = generationOption();
+        generation.help = QStringLiteral("только дерево этого поколения (по умолчанию все три)");
+        generation.missing = QStringLiteral("Не указано поколение платформы.");
+        generation.check = listGenerationCheck;
+        const Option filter = valued(
+            QStringLiteral("--filter"), QStringLiteral("ТЕКСТ"),
+            QStringLiteral("только базы, в названии, строке соединения или ID которых есть текст"),
+            QStringLiteral("Не указан текст фильтра."));
+        OptionForm form;
+        form.options = {generation, filter, jsonOption(QStringLiteral("вывести деревья в JSON"))};
+        return CommandSyntax{QStringLiteral("list"), {form}};
+    }();
+    return syntax;
+}
+
+namespace {
+
 int runList(const QStringList& arguments) {
-    bool json = false;
-    std::vector<int> generations(catalogue::kGenerations.begin(), catalogue::kGenerations.end());
-    bool single = false;
-    QString filter;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& arg = arguments[i];
-        QString value;
-        if (arg == QLatin1String("--json")) {
-            json = true;
-            continue;
-        }
-        if (arg == QLatin1String("--filter") || arg.startsWith(QLatin1String("--filter="))) {
-            if (arg == QLatin1String("--filter") && i + 1 >= arguments.size())
-                return usageError(QStringLiteral("Не указан текст фильтра."));
-            filter = arg == QLatin1String("--filter") ? arguments[++i] : arg.mid(9);
-            continue;
-        }
-        if (arg == QLatin1String("--generation")) {
-            if (i + 1 >= arguments.size())
-                return usageError(QStringLiteral("Не указано поколение платформы."));
-            value = arguments[++i];
-        } else if (arg.startsWith(QLatin1String("--generation="))) {
-            value = arg.mid(13);
-        } else {
-            return usageError(QStringLiteral("Неизвестный параметр: %1").arg(arg));
-        }
-        if (value != QLatin1String("81") && value != QLatin1String("82") &&
-            value != QLatin1String("83"))
-            return usageError(
-                QStringLiteral("Поколение платформы должно быть 81, 82 или 83: %1").arg(value));
-        generations = {value.toInt()};
-        single = true;
-    }
+    ParsedOptions parsed;
+    if (const int code = parseOptions(listSyntax(), listSyntax().forms.first(), arguments, &parsed);
+        code >= 0)
+        return code;
+    const bool json = parsed.has(QStringLiteral("--json"));
+    const bool single = parsed.has(QStringLiteral("--generation"));
+    const std::vector<int> generations =
+        single ? std::vector<int>{generationOf(parsed)}
+               : std::vector<int>(catalogue::kGenerations.begin(), catalogue::kGenerations.end());
+    const QString filter = parsed.value(QStringLiteral("--filter"));
 
     QString settingsError;
     const catalogue::CatalogueSettings settings = catalogue::ReadCatalogueSettings(&settingsError);

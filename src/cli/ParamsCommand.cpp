@@ -1,9 +1,9 @@
 // velmora params: shows or changes the stored parameters of one infobase, through the same reader
 // and writer as the parameters dialog.
 #include "Command.h"
+#include "CommonOptions.h"
 #include "InfobaseLookup.h"
 #include "JsonText.h"
-#include "OptionValue.h"
 #include "SecretInput.h"
 
 #include "core/catalogue/TreeFill.h"
@@ -58,17 +58,6 @@ const std::array<SettableKey, 15> kSettable{{
     {"ConfigCheckLogin", nullptr, &InfobaseRecord::configCheckLogin},
 }};
 
-const QString kUsage =
-    QStringLiteral("Использование:\n"
-                   "  velmora params show --id ID [--generation 81|82|83] [--json]\n"
-                   "  velmora params set --id ID [--generation 81|82|83] [--password-stdin] "
-                   "[--config-password-stdin] КЛЮЧ=ЗНАЧЕНИЕ ...\n");
-
-int usageError(const QString& text) {
-    printErr(text + '\n' + kUsage);
-    return 2;
-}
-
 struct ParamsOptions {
     QString id;
     int generation = 83;
@@ -78,31 +67,53 @@ struct ParamsOptions {
     QStringList pairs; // KEY=VALUE in the order given
 };
 
-// Parses the arguments after "show" or "set"; -1 on success, else the exit code.
-int parse(const QStringList& args, bool set, ParamsOptions* o) {
-    for (int i = 0; i < args.size(); ++i) {
-        const QString arg = args[i];
-        const QString name = arg.section('=', 0, 0);
-        if (arg == "--json" && !set) {
-            o->json = true;
-        } else if (arg == "--password-stdin" && set) {
-            o->passwordStdin = true;
-        } else if (arg == "--config-password-stdin" && set) {
-            o->configPasswordStdin = true;
-        } else if (name == "--id") {
-            if (!optionValue(args, i, name, &o->id))
-                return usageError(QStringLiteral("Не указан ID информационной базы."));
-        } else if (name == "--generation") {
-            if (!generationValue(args, i, name, &o->generation))
-                return usageError(generationError());
-        } else if (set && !arg.startsWith('-') && arg.contains('=')) {
-            o->pairs << arg;
-        } else {
-            return usageError(QStringLiteral("Неизвестный параметр: %1").arg(arg));
-        }
-    }
-    if (settings::IsBlank(o->id))
-        return usageError(QStringLiteral("Не указан ID информационной базы."));
+bool isPair(const QString& word) {
+    return !word.startsWith('-') && word.contains('=');
+}
+
+} // namespace
+
+const CommandSyntax& paramsSyntax() {
+    static const CommandSyntax syntax = [] {
+        const Option id = required(idOption(), QStringLiteral("Не указан ID информационной базы."));
+        OptionForm show;
+        show.action = QStringLiteral("show");
+        show.options = {id, generationOption(),
+                        jsonOption(QStringLiteral("вывести параметры объектом JSON"))};
+        OptionForm set;
+        set.action = QStringLiteral("set");
+        set.options = {
+            id, generationOption(),
+            jsonOption(QStringLiteral("после сохранения вывести параметры объектом JSON")),
+            flag(QStringLiteral("--password-stdin"),
+                 QStringLiteral("пароль режима 1С:Предприятие — строкой стандартного ввода")),
+            flag(QStringLiteral("--config-password-stdin"),
+                 QStringLiteral("пароль режима Конфигуратор — строкой стандартного ввода"))};
+        set.operands = QStringLiteral("[КЛЮЧ=ЗНАЧЕНИЕ ...]");
+        set.isOperand = isPair;
+        return CommandSyntax{QStringLiteral("params"), {show, set}};
+    }();
+    return syntax;
+}
+
+namespace {
+
+int usageError(const QString& text) {
+    return cli::usageError(paramsSyntax(), text);
+}
+
+// Parses the arguments after the action word; -1 on success, else the exit code.
+int parse(const QString& action, const QStringList& args, ParamsOptions* o) {
+    ParsedOptions p;
+    if (const int code = parseOptions(paramsSyntax(), *paramsSyntax().form(action), args, &p);
+        code >= 0)
+        return code;
+    o->id = p.value(QStringLiteral("--id"));
+    o->generation = generationOf(p);
+    o->json = p.has(QStringLiteral("--json"));
+    o->passwordStdin = p.has(QStringLiteral("--password-stdin"));
+    o->configPasswordStdin = p.has(QStringLiteral("--config-password-stdin"));
+    o->pairs = p.operands;
     return -1;
 }
 
@@ -211,6 +222,9 @@ int set(const ParamsOptions& o) {
         printErr(QStringLiteral("Ошибка: параметры не сохранены: %1\n").arg(error));
         return 1;
     }
+    // --json: the parameters as stored now, the object `show --json` prints.
+    if (o.json)
+        return show(o);
     printOut(QStringLiteral("Параметры информационной базы сохранены.\n"));
     return 0;
 }
@@ -224,7 +238,7 @@ int paramsCommand(const QStringList& arguments) {
                               ? QStringLiteral("Не указано действие: show или set.")
                               : QStringLiteral("Неизвестное действие: %1").arg(action));
     ParamsOptions o;
-    if (const int code = parse(arguments.mid(1), action == "set", &o); code >= 0)
+    if (const int code = parse(action, arguments.mid(1), &o); code >= 0)
         return code;
     if (const int code = checkListed(o); code != 0)
         return code;

@@ -1,8 +1,8 @@
 // velmora run: starts one infobase the way the window does.
 #include "Command.h"
+#include "CommonOptions.h"
 #include "InfobaseLookup.h"
 #include "JsonText.h"
-#include "OptionValue.h"
 
 #include "core/catalogue/DataTree.h"
 #include "core/catalogue/TreeFill.h"
@@ -26,42 +26,43 @@ struct RunOptions {
     QString keys;
 };
 
-int usageError(const QString& text) {
-    printErr(text + QStringLiteral("\nИспользование: velmora run --id ID [--generation 81|82|83] "
-                                   "[--designer] [--without-login] [--keys ТЕКСТ] [--dry-run] "
-                                   "[--json]\n"));
-    return 2;
+} // namespace
+
+const CommandSyntax& runSyntax() {
+    static const CommandSyntax syntax = [] {
+        OptionForm form;
+        form.options = {
+            required(idOption(), QStringLiteral("Не указан ID информационной базы.")),
+            generationOption(),
+            flag(QStringLiteral("--designer"), QStringLiteral("запустить в режиме Конфигуратор")),
+            flag(QStringLiteral("--without-login"),
+                 QStringLiteral("без сохранённых имени пользователя и пароля")),
+            valued(QStringLiteral("--keys"), QStringLiteral("ТЕКСТ"),
+                   QStringLiteral("дополнительные параметры запуска"),
+                   QStringLiteral("Не указаны параметры запуска.")),
+            flag(QStringLiteral("--dry-run"),
+                 QStringLiteral("только показать программу и её аргументы, ничего не запуская")),
+            jsonOption(QStringLiteral("показать программу и аргументы в JSON"))};
+        return CommandSyntax{QStringLiteral("run"), {form}};
+    }();
+    return syntax;
 }
 
-// Parses the arguments; returns -1 on success, else the exit code of a usage error.
+namespace {
+
+// Reads the arguments; returns -1 on success, else the exit code of a usage error.
 int parse(const QStringList& args, RunOptions* o) {
-    for (int i = 0; i < args.size(); ++i) {
-        const QString arg = args[i];
-        const QString name = arg.section('=', 0, 0);
-        if (arg == "--designer") {
-            o->designer = true;
-        } else if (arg == "--without-login") {
-            o->withoutLogin = true;
-        } else if (arg == "--dry-run") {
-            o->dryRun = true;
-        } else if (arg == "--json") {
-            o->json = true;
-        } else if (name == "--id") {
-            if (!optionValue(args, i, name, &o->id))
-                return usageError(QStringLiteral("Не указан ID информационной базы."));
-        } else if (name == "--keys") {
-            if (!optionValue(args, i, name, &o->keys))
-                return usageError(QStringLiteral("Не указаны параметры запуска."));
-            o->hasKeys = true;
-        } else if (name == "--generation") {
-            if (!generationValue(args, i, name, &o->generation))
-                return usageError(generationError());
-        } else {
-            return usageError(QStringLiteral("Неизвестный параметр: %1").arg(arg));
-        }
-    }
-    if (settings::IsBlank(o->id))
-        return usageError(QStringLiteral("Не указан ID информационной базы."));
+    ParsedOptions p;
+    if (const int code = parseOptions(runSyntax(), runSyntax().forms.first(), args, &p); code >= 0)
+        return code;
+    o->id = p.value(QStringLiteral("--id"));
+    o->generation = generationOf(p);
+    o->designer = p.has(QStringLiteral("--designer"));
+    o->withoutLogin = p.has(QStringLiteral("--without-login"));
+    o->dryRun = p.has(QStringLiteral("--dry-run"));
+    o->json = p.has(QStringLiteral("--json"));
+    o->hasKeys = p.has(QStringLiteral("--keys"));
+    o->keys = p.value(QStringLiteral("--keys"));
     return -1;
 }
 

@@ -1,6 +1,7 @@
 // velmora schedule: nightly or weekly copies of all infobases through a systemd user timer.
+#include "BackupOptions.h"
 #include "Command.h"
-#include "OptionValue.h"
+#include "CommonOptions.h"
 
 #include "core/backup/BackupSchedule.h"
 #include "core/io/AtomicFile.h"
@@ -16,74 +17,100 @@ namespace velmora::cli {
 
 namespace {
 
-const char kUsage[] =
-    "velmora schedule backup (--daily ЧЧ:ММ | --weekly ДЕНЬ ЧЧ:ММ) [--name ИМЯ] "
-    "[--generation 81|82|83] (--zip | --dt | --cf) --dest КАТАЛОГ [--keep N] [--verify]\n"
-    "       velmora schedule list\n"
-    "       velmora schedule remove ИМЯ";
+QString clockCheck(const QString& clock) {
+    int hour = 0, minute = 0;
+    return backup::ParseClock(clock, &hour, &minute)
+               ? QString()
+               : QStringLiteral("Время указывается как ЧЧ:ММ, например 02:30.");
+}
+
+QString dailyCheck(const QStringList& values) {
+    return clockCheck(values.value(0));
+}
+
+QString weeklyCheck(const QStringList& values) {
+    if (backup::WeekDay(values.value(0)).isEmpty())
+        return QStringLiteral("--weekly: укажите день недели (Mon … Sun или пн … вс).");
+    return clockCheck(values.value(1));
+}
+
+bool isName(const QString&) {
+    return true;
+}
+
+} // namespace
+
+const CommandSyntax& scheduleSyntax() {
+    static const CommandSyntax syntax = [] {
+        const QString oneTime = QStringLiteral("Укажите одно из: --daily или --weekly.");
+        const QString noTime = QStringLiteral("Укажите --daily ЧЧ:ММ или --weekly ДЕНЬ ЧЧ:ММ.");
+        const QString oneMode = QStringLiteral("Укажите одно из: --zip, --dt, --cf.");
+        const int timeGroup = ModeGroup + 1; // beside the groups of backup --all
+        OptionForm copies;
+        copies.action = QStringLiteral("backup");
+        copies.options = {
+            inGroup(valued(QStringLiteral("--daily"), QStringLiteral("ЧЧ:ММ"),
+                           QStringLiteral("каждый день в это время"), QString(), dailyCheck),
+                    timeGroup),
+            inGroup(valued(QStringLiteral("--weekly"), QStringLiteral("ДЕНЬ ЧЧ:ММ"),
+                           QStringLiteral("раз в неделю: день (Mon … Sun или пн … вс) и время"),
+                           QString(), weeklyCheck),
+                    timeGroup),
+            valued(QStringLiteral("--name"), QStringLiteral("ИМЯ"),
+                   QStringLiteral("имя расписания (латинские строчные буквы, цифры и дефис)"),
+                   QString(),
+                   [](const QStringList& values) {
+                       return backup::ValidScheduleName(values.value(0))
+                                  ? QString()
+                                  : QStringLiteral("Имя расписания: латинские строчные буквы, "
+                                                   "цифры и дефис, не длиннее 40 знаков.");
+                   }),
+            flag(QStringLiteral("--all"),
+                 QStringLiteral(
+                     "ничего не меняет: копии всегда всех баз, как у velmora backup --all")),
+            generationOption(),
+            backupModeOption(QStringLiteral("--zip")),
+            backupModeOption(QStringLiteral("--dt")),
+            backupModeOption(QStringLiteral("--cf")),
+            required(destOption(), QStringLiteral("Не указан каталог сохранения (--dest).")),
+            keepOption(),
+            verifyOption()};
+        copies.groups = {{timeGroup, true, oneTime, noTime}, {ModeGroup, true, oneMode, oneMode}};
+        copies.unknown = QStringLiteral("Неизвестный параметр расписания: %1");
+        OptionForm list;
+        list.action = QStringLiteral("list");
+        OptionForm remove;
+        remove.action = QStringLiteral("remove");
+        remove.operands = QStringLiteral("ИМЯ");
+        remove.isOperand = isName;
+        return CommandSyntax{QStringLiteral("schedule"), {copies, list, remove}};
+    }();
+    return syntax;
+}
+
+namespace {
 
 int usageError(const QString& text) {
-    printErr(text + QStringLiteral("\nИспользование: ") + QString::fromUtf8(kUsage) + '\n');
-    return 2;
+    return cli::usageError(scheduleSyntax(), text);
 }
 
 // Parses the schedule and the backup options into s; -1 on success, else the exit code.
 int parseBackup(const QStringList& args, backup::BackupSchedule* s) {
-    bool hasTime = false;
-    QString mode, dest, keep, generation;
-    bool verify = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString arg = args[i];
-        const QString name = arg.section('=', 0, 0);
-        if (arg == "--daily" || arg == "--weekly") {
-            if (hasTime)
-                return usageError(QStringLiteral("Укажите одно из: --daily или --weekly."));
-            hasTime = true;
-            s->weekly = arg == "--weekly";
-            if (s->weekly) {
-                s->day = backup::WeekDay(args.value(++i));
-                if (s->day.isEmpty())
-                    return usageError(QStringLiteral("--weekly: укажите день недели (Mon … Sun "
-                                                     "или пн … вс)."));
-            }
-            if (!backup::ParseClock(args.value(++i), &s->hour, &s->minute))
-                return usageError(QStringLiteral("Время указывается как ЧЧ:ММ, например 02:30."));
-        } else if (name == "--name") {
-            if (!optionValue(args, i, name, &s->name) || !backup::ValidScheduleName(s->name))
-                return usageError(QStringLiteral("Имя расписания: латинские строчные буквы, "
-                                                 "цифры и дефис, не длиннее 40 знаков."));
-        } else if (arg == "--zip" || arg == "--dt" || arg == "--cf") {
-            if (!mode.isEmpty() && mode != arg)
-                return usageError(QStringLiteral("Укажите одно из: --zip, --dt, --cf."));
-            mode = arg;
-        } else if (arg == "--all") {
-        } else if (arg == "--verify") {
-            verify = true;
-        } else if (name == "--generation") {
-            int g = 83;
-            if (!generationValue(args, i, name, &g))
-                return usageError(generationError());
-            generation = QString::number(g);
-        } else if (name == "--dest") {
-            if (!optionValue(args, i, name, &dest) || settings::IsBlank(dest))
-                return usageError(QStringLiteral("Не указан каталог сохранения."));
-        } else if (name == "--keep") {
-            bool ok = false;
-            if (optionValue(args, i, name, &keep))
-                keep.toInt(&ok);
-            if (!ok || keep.toInt() < 1 || keep.toInt() > 10000)
-                return usageError(QStringLiteral("--keep: укажите число архивов от 1 до 10000."));
-            keep = QString::number(keep.toInt());
-        } else {
-            return usageError(QStringLiteral("Неизвестный параметр расписания: %1").arg(arg));
-        }
-    }
-    if (!hasTime)
-        return usageError(QStringLiteral("Укажите --daily ЧЧ:ММ или --weekly ДЕНЬ ЧЧ:ММ."));
-    if (mode.isEmpty())
-        return usageError(QStringLiteral("Укажите одно из: --zip, --dt, --cf."));
-    if (dest.isEmpty())
-        return usageError(QStringLiteral("Не указан каталог сохранения (--dest)."));
+    ParsedOptions p;
+    if (const int code = parseOptions(scheduleSyntax(), *scheduleSyntax().form("backup"), args, &p);
+        code >= 0)
+        return code;
+    s->weekly = p.has(QStringLiteral("--weekly"));
+    const QStringList when =
+        p.values(s->weekly ? QStringLiteral("--weekly") : QStringLiteral("--daily"));
+    if (s->weekly)
+        s->day = backup::WeekDay(when.value(0));
+    backup::ParseClock(when.value(s->weekly ? 1 : 0), &s->hour, &s->minute);
+    s->name = p.value(QStringLiteral("--name"));
+    const QString mode = p.has(QStringLiteral("--zip"))  ? QStringLiteral("--zip")
+                         : p.has(QStringLiteral("--dt")) ? QStringLiteral("--dt")
+                                                         : QStringLiteral("--cf");
+    QString dest = p.value(QStringLiteral("--dest"));
     dest = QDir::cleanPath(QFileInfo(dest.trimmed()).absoluteFilePath());
     if (!QFileInfo(dest).isDir()) {
         printErr(QStringLiteral("Каталог не найден!\n%1\n").arg(dest));
@@ -95,12 +122,12 @@ int parseBackup(const QStringList& args, backup::BackupSchedule* s) {
                       .arg(s->hour, 2, 10, QChar('0'))
                       .arg(s->minute, 2, 10, QChar('0'));
     s->arguments = QStringList{"backup", "--all"};
-    if (!generation.isEmpty())
-        s->arguments << "--generation" << generation;
+    if (p.has(QStringLiteral("--generation")))
+        s->arguments << "--generation" << QString::number(generationOf(p));
     s->arguments << mode << "--dest" << dest;
-    if (!keep.isEmpty())
-        s->arguments << "--keep" << keep;
-    if (verify)
+    if (p.has(QStringLiteral("--keep")))
+        s->arguments << "--keep" << QString::number(p.value(QStringLiteral("--keep")).toInt());
+    if (p.has(QStringLiteral("--verify")))
         s->arguments << "--verify";
     return -1;
 }

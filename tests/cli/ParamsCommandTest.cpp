@@ -133,7 +133,8 @@ TEST_F(ParamsCommandTest, RefusedInputWritesNothing) {
         {{"set", "--id", kId, "UserPassword=открыто"}, "--password-stdin", 2},
         {{"set", "--id", kId, "CommandLine=a\nb"}, "перевод строки", 2},
         {{"set", "--id", kId}, "КЛЮЧ=ЗНАЧЕНИЕ", 2},
-        {{"set", "--id", kId, "--json", "UserName=x"}, "Неизвестный параметр: --json", 2},
+        {{"set", "--id", kId, "--jsn", "UserName=x"}, "Неизвестный параметр: --jsn", 2},
+        {{"set", "--id", kId, "--json", "Colour=red"}, "Неизвестный ключ: Colour", 2},
         {{"show", "--id", kId, "--password-stdin"}, "Неизвестный параметр", 2},
         {{"set", "UserName=x"}, "Не указан ID", 2},
         {{"set", "--id", kId, "--generation", "84", "UserName=x"}, "81, 82 или 83", 2},
@@ -148,6 +149,19 @@ TEST_F(ParamsCommandTest, RefusedInputWritesNothing) {
             << r.args.join(' ').toStdString() << ": " << o.err.toStdString();
         EXPECT_EQ(settingsBytes(), before) << r.args.join(' ').toStdString();
     }
+}
+
+// `set --json`, as --help, the manual page and the README describe it: the change is stored and
+// the parameters are printed as stored, the object `show --json` prints.
+TEST_F(ParamsCommandTest, SetWithJsonPrintsTheStoredParameters) {
+    const ProcessOutput o =
+        params({"set", "--json", "--id", kId, "UserName=Петров", "CheckLogin=1"});
+    ASSERT_EQ(o.code, 0) << o.err.toStdString();
+    EXPECT_EQ(settings().readString(kId, "UserName"), "Петров");
+    const QJsonObject json = QJsonDocument::fromJson(o.out.toUtf8()).object();
+    EXPECT_EQ(json["UserName"].toString(), "Петров") << o.out.toStdString();
+    EXPECT_EQ(json["CheckLogin"].toBool(), true);
+    EXPECT_EQ(o.out, params({"show", "--id", kId, "--json"}).out);
 }
 
 // What `params set` stores is what a start passes to the platform.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Bash completion offers the commands, the options of each command and the listed values of an
-# option, all taken from the program's own help.
+# Bash completion offers the commands, the action words and options of each command and the listed
+# values of an option, all taken from the program's own table of options (velmora --complete).
 #   check-completion.sh COMPLETION-SCRIPT VELMORA
 set -uo pipefail
 source "$1"
@@ -53,4 +53,8 @@ expect "velmora run --designer " "--designer --dry-run --generation --id --json 
 expect "velmora check-updates --" "--all --generation --id --json"
 expect "velmora check-updates --all --generation " "81 82 83"
 expect "velmora check-updates --id " ""
+expect "velmora params " "set show"
+expect "velmora params set --" "--config-password-stdin --generation --id --json --password-stdin"
+expect "velmora schedule backup --weekly Mon 02:30 --g" "--generation"
+expect "velmora backup --all --keep " ""
 exit $status
