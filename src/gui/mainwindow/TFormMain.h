@@ -203,12 +203,8 @@ public:
     void ActionEnterpriseExecute();
     void ActionRun1CExecute();
     void ActionConfigExecute();
-    void ActionRunConfigExecute();
     void PopupMenuRun1C_0Click();
     void PopupMenuRun1C_1Click();
-    void PopupMenuRun1C_2Click();
-    void PopupMenuConfig_1Click();
-    void PopupMenuConfig_2Click();
     void PopupMenuTree_Run1CClick();
     void PopupMenuTree_Run1C2Click();
     void PopupMenuTree_Run1C3Click();
@@ -263,7 +259,6 @@ public:
     void PopupMenuTreePopup();
     void UpdateHistory();
     void ListViewHistoryDblClick();
-    void ToolButRefreshClick();
     // Selects the infobase of the selected history row in its tree (on its tab).
     void ActionFindTreeNodeExecute();
     // A quick-launch entry: Designer mode while Shift and Ctrl are held, else 1C:Enterprise.
@@ -296,7 +291,6 @@ public:
     void DumpConfig(int Mode);
     void SaveZIP();
     void PopupMenuUpload_CchdbflexeClick();
-    void PopupMenuTree_TestCheckClick();
 
     // ---- Handlers of the frame ------------------------------------------------------------
     void ButIBClick();

@@ -25,8 +25,4 @@ void TFormMain::PopupMenuUpload_CchdbflexeClick() {
     serviceActions_->PopupMenuUpload_CchdbflexeClick();
 }
 
-void TFormMain::PopupMenuTree_TestCheckClick() {
-    serviceActions_->DumpConfig(2);
-}
-
 } // namespace velmora::gui

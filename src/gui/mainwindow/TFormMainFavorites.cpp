@@ -128,10 +128,6 @@ void TFormMain::ListViewHistoryDblClick() {
         RunByDblClickSetting(nullptr);
 }
 
-void TFormMain::ToolButRefreshClick() {
-    historyList_->UpdateHistory();
-}
-
 void TFormMain::ActionFindTreeNodeExecute() {
     historyList_->ActionFindTreeNode()->trigger();
 }

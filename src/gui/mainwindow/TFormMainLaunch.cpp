@@ -176,23 +176,11 @@ void TFormMain::ActionRun1CExecute() {
 void TFormMain::ActionConfigExecute() {
     Execute1C(1, IsShiftDown(), IsCtrlDown(), IsAltDown());
 }
-void TFormMain::ActionRunConfigExecute() {
-    Execute1C(1, IsShiftDown(), IsCtrlDown(), IsAltDown());
-}
 void TFormMain::PopupMenuRun1C_0Click() {
     ActionRun1CExecute();
 }
 void TFormMain::PopupMenuRun1C_1Click() {
     Execute1C(0, false, true, false);
-}
-void TFormMain::PopupMenuRun1C_2Click() {
-    Execute1C(0, true, false, false);
-}
-void TFormMain::PopupMenuConfig_1Click() {
-    Execute1C(1, false, true, false);
-}
-void TFormMain::PopupMenuConfig_2Click() {
-    Execute1C(1, true, false, false);
 }
 
 void TFormMain::PopupMenuTree_Run1CClick() {
