@@ -133,7 +133,7 @@ TEST(ParallelDeflate, PiecesJoinIntoOneStreamThatInflatesToTheInput) {
 // Blocks of the default size, though compressed without the data before them, come out no
 // larger than one zlib stream at the same level.
 TEST(ParallelDeflate, CompressesAsTightlyAsOneZlibStream) {
-    const QByteArray input = sampleData(4 * 1024 * kKiB, 7);
+    const QByteArray input = sampleData(2 * ParallelDeflate::Settings{}.blockSize + 99 * kKiB, 7);
     uLongf oneStreamSize = compressBound(uLong(input.size()));
     QByteArray oneStream(qsizetype(oneStreamSize), '\0');
     ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(oneStream.data()), &oneStreamSize,

@@ -201,7 +201,7 @@ ParallelDeflate::Outcome ParallelDeflate::run(const Reader& reader, const Writer
     bytesIn_ = bytesOut_ = 0;
     const int threadCount = threads();
     const int slots =
-        std::max(1, settings_.blocksInFlight > 0 ? settings_.blocksInFlight : 2 * threadCount + 2);
+        std::max(1, settings_.blocksInFlight > 0 ? settings_.blocksInFlight : threadCount + 2);
     const qint64 blockSize = settings_.blockSize;
 
     std::vector<Block> blocks(static_cast<size_t>(slots));

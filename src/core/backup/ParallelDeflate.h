@@ -24,10 +24,12 @@ qint64 continueDeflateStream(unsigned char* data, qint64 size);
 class ParallelDeflate {
 public:
     struct Settings {
-        int level = 6;                  // compression level, 0 to 12 (6 is zlib's default)
-        int threads = 0;                // compressing threads; 0 means one per core
-        qint64 blockSize = 1024 * 1024; // input bytes per block; at least 32 KiB
-        int blocksInFlight = 0;         // 0 means two per thread and two more
+        int level = 6;   // compression level, 0 to 12 (6 is zlib's default)
+        int threads = 0; // compressing threads; 0 means one per core
+        // Input bytes per block; at least 32 KiB. Blocks this large make a stream no larger than
+        // zlib's one stream at the same level, though each starts without the data before it.
+        qint64 blockSize = 8 * 1024 * 1024;
+        int blocksInFlight = 0; // 0 means one per thread and two more
     };
     enum class Outcome { Finished, Stopped, ReadFailed, WriteFailed, OutOfMemory };
 
