@@ -289,7 +289,6 @@ void Filler::run() {
         return;
     }
     table_ = std::move(read.entries);
-    settings_ = InfobaseSettingsIndex(options_.infobaseSettingsFile);
     // Rows without values (sections without an ID line) have no Folder and are never shown.
     const QString versionText = GenerationVersionText(generation_);
     for (int i = 0; i < static_cast<int>(table_.size()); ++i)
@@ -300,17 +299,18 @@ void Filler::run() {
         // configurations are found later and walked then.
         QStringList folders;
         QSet<QString> seen;
-        for (const auto& rows : std::as_const(rowsByFolder_))
-            for (int index : rows) {
-                const ListEntry& row = table_[index];
-                const QString folder = row.isGroup() ? QString() : cacheFolderOf(row.id);
-                if (!folder.isEmpty() && !seen.contains(folder)) {
-                    seen.insert(folder);
-                    folders << folder;
-                }
+        for (const ListEntry& row : table_) {
+            if (!row.hasValues || row.isGroup() || !BelongsToGeneration(row.version, versionText))
+                continue;
+            const QString folder = cacheFolderOf(row.id);
+            if (!folder.isEmpty() && !seen.contains(folder)) {
+                seen.insert(folder);
+                folders << folder;
             }
+        }
         prefetch_->start(std::move(folders));
     }
+    settings_ = InfobaseSettingsIndex(options_.infobaseSettingsFile);
 
     try {
         fillGroups(listRoot);
