@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <thread>
 
 namespace velmora::catalogue {
 
@@ -38,53 +37,11 @@ QString shownId(const QString& id) {
     return id.size() > 64 ? id.left(61) + QStringLiteral("...") : id;
 }
 
-// Walks the cache folders of the listed infobases on the size-walking threads while the tree is
-// still being built: the fill itself (settings, status checks, sorting) then no longer comes
-// before the walks but alongside them. The sizes are those GetFolderSizes gives.
-class SizePrefetch {
-public:
-    SizePrefetch() = default;
-    SizePrefetch(const SizePrefetch&) = delete;
-    SizePrefetch& operator=(const SizePrefetch&) = delete;
-    ~SizePrefetch() { wait(); }
-
-    void start(QStringList folders) {
-        folders_ = std::move(folders);
-        sizes_.assign(static_cast<std::size_t>(folders_.size()), {});
-        for (qsizetype i = 0; i < folders_.size(); ++i)
-            indexOf_.insert(folders_[i], i);
-        walker_ = std::thread([this] {
-            cache::GetFolderSizes(folders_, [this](qsizetype index, const cache::FolderSize& size) {
-                sizes_[static_cast<std::size_t>(index)] = size;
-                return true;
-            });
-        });
-    }
-    // The size of a folder walked in advance; null when it was not among them.
-    const cache::FolderSize* find(const QString& folder) {
-        wait();
-        const auto it = indexOf_.constFind(folder);
-        return it == indexOf_.constEnd() ? nullptr : &sizes_[static_cast<std::size_t>(*it)];
-    }
-
-private:
-    void wait() {
-        if (walker_.joinable())
-            walker_.join();
-    }
-
-    QStringList folders_;
-    QHash<QString, qsizetype> indexOf_;
-    std::vector<cache::FolderSize> sizes_;
-    std::thread walker_;
-};
-
 class Filler {
 public:
-    Filler(const FillOptions& options, FillResult& result, SizePrefetch* prefetch = nullptr)
+    Filler(const FillOptions& options, FillResult& result)
         : options_(options)
         , result_(result)
-        , prefetch_(prefetch)
         , generation_(result.generation)
         , dataFolder_(cache::GetV8UserDataFolder(generation_, cache::kRoamingCache)) {}
 
@@ -106,7 +63,6 @@ private:
 
     const FillOptions& options_;
     FillResult& result_;
-    SizePrefetch* const prefetch_;
     const int generation_;
     const QString dataFolder_;
     InfobaseSettingsIndex settings_;
@@ -289,28 +245,12 @@ void Filler::run() {
         return;
     }
     table_ = std::move(read.entries);
+    settings_ = InfobaseSettingsIndex(options_.infobaseSettingsFile);
     // Rows without values (sections without an ID line) have no Folder and are never shown.
     const QString versionText = GenerationVersionText(generation_);
     for (int i = 0; i < static_cast<int>(table_.size()); ++i)
         if (table_[i].hasValues && BelongsToGeneration(table_[i].version, versionText))
             rowsByFolder_[table_[i].folder].push_back(i);
-    if (prefetch_) {
-        // Every cache folder an infobase row of the generation may show; the removed
-        // configurations are found later and walked then.
-        QStringList folders;
-        QSet<QString> seen;
-        for (const ListEntry& row : table_) {
-            if (!row.hasValues || row.isGroup() || !BelongsToGeneration(row.version, versionText))
-                continue;
-            const QString folder = cacheFolderOf(row.id);
-            if (!folder.isEmpty() && !seen.contains(folder)) {
-                seen.insert(folder);
-                folders << folder;
-            }
-        }
-        prefetch_->start(std::move(folders));
-    }
-    settings_ = InfobaseSettingsIndex(options_.infobaseSettingsFile);
 
     try {
         fillGroups(listRoot);
@@ -332,52 +272,15 @@ void Filler::run() {
     result_.tabCaption = CountedTabCaption(generation_, result_.count);
 }
 
-// Stores the size of every pending cache folder in its record: from prefetch when it walked the
-// folder already, else walked now.
-void measurePending(FillResult& result, SizePrefetch* prefetch) {
-    std::vector<char> incomplete(result.pendingSizes.size(), 0);
-    std::vector<CacheSizeRequest> rest;
-    std::vector<std::size_t> restAt;
-    for (std::size_t i = 0; i < result.pendingSizes.size(); ++i) {
-        const CacheSizeRequest& request = result.pendingSizes[i];
-        const cache::FolderSize* size =
-            prefetch && request.nativeFolder.isEmpty() ? prefetch->find(request.folder) : nullptr;
-        if (size) {
-            request.node->record->CASHESIZE = size->bytes;
-            incomplete[i] = !size->complete;
-        } else {
-            rest.push_back(request);
-            restAt.push_back(i);
-        }
-    }
-    MeasureCacheSizes(rest, [&](qsizetype index, const cache::FolderSize& size) {
-        const std::size_t at = restAt[static_cast<std::size_t>(index)];
-        result.pendingSizes[at].node->record->CASHESIZE = size.bytes;
-        incomplete[at] = !size.complete;
-        return true;
-    });
-    // Warnings in tree order, whichever walk ended first.
-    for (std::size_t i = 0; i < incomplete.size(); ++i)
-        if (incomplete[i])
-            result.warnings << QStringLiteral("Каталог кэша %1 прочитан не полностью: "
-                                              "размер неполный.")
-                                   .arg(result.pendingSizes[i].folder);
-    result.pendingSizes.clear();
-}
-
 } // namespace
 
 FillResult TreeFill(const FillOptions& options) {
     FillResult result;
     result.generation = NormalizeGeneration(options.generation);
     result.listFile = options.listFile;
-    if (!options.measureCacheSizes) {
-        Filler(options, result).run();
-        return result;
-    }
-    SizePrefetch prefetch;
-    Filler(options, result, &prefetch).run();
-    measurePending(result, &prefetch);
+    Filler(options, result).run();
+    if (options.measureCacheSizes)
+        MeasurePendingSizes(result);
     return result;
 }
 
@@ -414,7 +317,20 @@ void MeasureCacheSizes(const std::vector<CacheSizeRequest>& requests,
 }
 
 void MeasurePendingSizes(FillResult& result) {
-    measurePending(result, nullptr);
+    std::vector<char> incomplete(result.pendingSizes.size(), 0);
+    MeasureCacheSizes(result.pendingSizes, [&](qsizetype index, const cache::FolderSize& size) {
+        const CacheSizeRequest& request = result.pendingSizes[index];
+        request.node->record->CASHESIZE = size.bytes;
+        incomplete[index] = !size.complete;
+        return true;
+    });
+    // Warnings in tree order, whichever walk ended first.
+    for (std::size_t i = 0; i < incomplete.size(); ++i)
+        if (incomplete[i])
+            result.warnings << QStringLiteral("Каталог кэша %1 прочитан не полностью: "
+                                              "размер неполный.")
+                                   .arg(result.pendingSizes[i].folder);
+    result.pendingSizes.clear();
 }
 
 } // namespace velmora::catalogue
