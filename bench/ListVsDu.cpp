@@ -1,10 +1,11 @@
 // Times `velmora list --json` against `du -sb` over the same cache folders, on a generated
 // catalogue of 2,000 infobases with 50,000 cache files. Both run warm (after one untimed run);
-// the median of several runs is reported with the ratio.
+// the median of several runs, the two alternated, is reported with the ratio.
 #include "CatalogueGenerator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -26,30 +27,57 @@ double timeRun(const QString& program, const QStringList& args, const QProcessEn
     return timer.nsecsElapsed() / 1e6;
 }
 
-double median(const QString& program, const QStringList& args, const QProcessEnvironment& env,
-              int runs) {
-    timeRun(program, args, env); // warm the caches
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-        times.push_back(timeRun(program, args, env));
+double median(std::vector<double> times) {
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
 
+QString loadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
 } // namespace
 
+// velmora_bench_list_vs_du [RUNS [HOME]]: HOME keeps the generated catalogue for later runs (it is
+// made there when it holds none yet); without it a temporary folder is used.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
-    QTemporaryDir dir;
-    const QStringList caches = velmora::bench::generateCatalogue(dir.path(), {});
+    QTemporaryDir temporary;
+    const QString home = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporary.path();
+    QStringList caches;
+    QFile list(home + QStringLiteral("/caches.txt"));
+    if (argc > 2 && list.open(QIODevice::ReadOnly)) {
+        caches = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    } else {
+        caches = velmora::bench::generateCatalogue(home, {});
+        if (argc > 2 && list.open(QIODevice::WriteOnly))
+            list.write(caches.join(QLatin1Char('\n')).toUtf8());
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", dir.path());
-    env.insert("XDG_CONFIG_HOME", dir.path() + "/.config");
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
 
-    const double list = median(VELMORA_BIN_DIR "/velmora", {"list", "--json"}, env, runs);
-    const double du = median("du", QStringList{"-sb"} + caches, env, runs);
-    std::printf("velmora list --json: %.1f ms\ndu -sb (same caches): %.1f ms\nratio: %.2f\n", list,
-                du, list / du);
+    // Alternated, after one untimed run of each that warms the caches.
+    const QString velmora = QStringLiteral(VELMORA_BIN_DIR "/velmora");
+    const QStringList listArgs = {QStringLiteral("list"), QStringLiteral("--json")};
+    const QStringList duArgs = QStringList{QStringLiteral("-sb")} + caches;
+    timeRun(velmora, listArgs, env);
+    timeRun(QStringLiteral("du"), duArgs, env);
+    std::vector<double> listTimes, duTimes;
+    const QString loadBefore = loadAverage();
+    for (int i = 0; i < runs; ++i) {
+        listTimes.push_back(timeRun(velmora, listArgs, env));
+        duTimes.push_back(timeRun(QStringLiteral("du"), duArgs, env));
+    }
+    const double listMs = median(listTimes);
+    const double duMs = median(duTimes);
+    std::printf("%d runs each, alternated; load average before %s, after %s\n", runs,
+                qPrintable(loadBefore), qPrintable(loadAverage()));
+    std::printf("velmora list --json: %.1f ms\ndu -sb (same caches): %.1f ms\nratio: %.2f\n",
+                listMs, duMs, listMs / duMs);
     return 0;
 }

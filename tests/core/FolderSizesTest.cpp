@@ -143,3 +143,56 @@ TEST(FolderSizes, ReceiverStopsTheRestAndNothingIsAskedForNothing) {
         return true;
     });
 }
+
+// One folder far larger than the others, walked by every walking thread together: the parts add
+// up to what one thread counts. Hard links count once per name, links to folders are not
+// followed, an unreadable subfolder marks the folder incomplete wherever it is met.
+TEST(FolderSizes, ALargeFolderSharedOutCountsAsOneWalkDoes) {
+    Sandbox box;
+    qint64 bigBytes = 0;
+    for (int d = 0; d < 40; ++d)
+        for (int f = 0; f < 6; ++f) {
+            const QString name = QStringLiteral("c/big/%1/%2/f%3.bin").arg(d).arg(f % 2).arg(f);
+            box.writeFile(name, QByteArray(d * 7 + f, 'x'));
+            bigBytes += d * 7 + f;
+        }
+    ASSERT_EQ(::link(QFile::encodeName(box.path("c/big/3/1/f3.bin")).constData(),
+                     QFile::encodeName(box.path("c/big/39/hard.bin")).constData()),
+              0);
+    bigBytes += 3 * 7 + 3;
+    box.writeFile("outside/big.bin", QByteArray(5000, 'x'));
+    QFile::link(box.path("outside"), box.path("c/big/20/link-dir"));
+    QStringList folders = {box.path("c/big")};
+    for (int i = 0; i < 5; ++i)
+        folders << QFileInfo(box.writeFile(QStringLiteral("c/small%1/f.bin").arg(i),
+                                           QByteArray(i + 1, 'y')))
+                       .path();
+
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const std::vector<FolderSize> sizes = measureAll(folders);
+        EXPECT_EQ(sizes[0].bytes, bigBytes);
+        EXPECT_TRUE(sizes[0].complete);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(sizes[i + 1].bytes, i + 1);
+        // The large folder on its own: every thread but one starts idle and takes subfolders.
+        const std::vector<FolderSize> alone = measureAll({folders[0]});
+        EXPECT_EQ(alone[0].bytes, bigBytes);
+        EXPECT_TRUE(alone[0].complete);
+    }
+
+    box.writeFile("c/big/17/shut/secret.bin", QByteArray(50, 'z'));
+    UnprivilegedUser::open(box.root(), box.path("c"));
+    QFile::setPermissions(box.path("c/big/17/shut"), {});
+    {
+        const UnprivilegedUser nobody;
+        const std::vector<FolderSize> sizes = measureAll({folders[0]});
+        qint64 alone = 0;
+        EXPECT_FALSE(GetFolderSize(folders[0], alone));
+        EXPECT_EQ(alone, bigBytes);
+        EXPECT_EQ(sizes[0].bytes, bigBytes);
+        EXPECT_FALSE(sizes[0].complete);
+    }
+    QFile::setPermissions(box.path("c/big/17/shut"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}

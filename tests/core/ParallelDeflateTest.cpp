@@ -4,10 +4,14 @@
 #include <QByteArray>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using velmora::backup::ParallelDeflate;
 
@@ -95,12 +99,13 @@ struct Case {
 const Case kCases[] = {
     {"empty", 0, 64 * kKiB, 2, 0},
     {"one byte", 1, 64 * kKiB, 2, 0},
-    {"just under the window", 32 * kKiB - 1, 32 * kKiB, 3, 0},
+    {"just under the smallest block", 32 * kKiB - 1, 32 * kKiB, 3, 0},
     {"exactly one block", 64 * kKiB, 64 * kKiB, 2, 0},
     {"one block and a byte", 64 * kKiB + 1, 64 * kKiB, 2, 0},
     {"many blocks, one thread", 20 * 64 * kKiB + 777, 64 * kKiB, 1, 0},
     {"many blocks, four threads, two in flight", 20 * 32 * kKiB + 5, 32 * kKiB, 4, 2},
-    {"default blocks", 3 * 256 * kKiB + 12345, 256 * kKiB, 0, 0},
+    {"default blocks", 3 * 1024 * kKiB + 12345, 1024 * kKiB, 0, 0},
+    {"one block in flight", 5 * 32 * kKiB + 3, 32 * kKiB, 2, 1},
 };
 
 TEST(ParallelDeflate, PiecesJoinIntoOneStreamThatInflatesToTheInput) {
@@ -125,9 +130,10 @@ TEST(ParallelDeflate, PiecesJoinIntoOneStreamThatInflatesToTheInput) {
     }
 }
 
-// Priming each block with the window before it keeps the result close to one-threaded zlib.
-TEST(ParallelDeflate, CompressesAlmostAsTightlyAsOneStream) {
-    const QByteArray input = sampleData(4 * 1024 * kKiB, 7);
+// Blocks of the default size, though compressed without the data before them, come out no
+// larger than one zlib stream at the same level.
+TEST(ParallelDeflate, CompressesAsTightlyAsOneZlibStream) {
+    const QByteArray input = sampleData(2 * ParallelDeflate::Settings{}.blockSize + 99 * kKiB, 7);
     uLongf oneStreamSize = compressBound(uLong(input.size()));
     QByteArray oneStream(qsizetype(oneStreamSize), '\0');
     ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(oneStream.data()), &oneStreamSize,
@@ -136,26 +142,113 @@ TEST(ParallelDeflate, CompressesAlmostAsTightlyAsOneStream) {
     ParallelDeflate deflate;
     const Compressed run = compress(deflate, input);
     ASSERT_EQ(run.outcome, ParallelDeflate::Outcome::Finished);
-    EXPECT_LE(double(run.compressed.size()), double(oneStreamSize) * 1.01)
+    EXPECT_LE(double(run.compressed.size()), double(oneStreamSize))
         << run.compressed.size() << " against " << oneStreamSize;
 }
 
-// Noise repeated: only the window before a block lets the block refer back to it instead of
-// storing the noise again.
-TEST(ParallelDeflate, MatchesReachAcrossBlockBorders) {
-    QByteArray noise(16 * kKiB, '\0');
-    QRandomGenerator(5).fillRange(reinterpret_cast<quint32*>(noise.data()),
-                                  noise.size() / sizeof(quint32));
-    const QByteArray input = noise.repeated(64); // 1 MiB in 32 blocks
-    ParallelDeflate::Settings settings;
-    settings.blockSize = 32 * kKiB;
-    ParallelDeflate deflate(settings);
-    const Compressed run = compress(deflate, input);
-    ASSERT_EQ(run.outcome, ParallelDeflate::Outcome::Finished);
-    // The noise once, then references; without the window every block would hold it again.
-    EXPECT_LT(run.compressed.size(), 24 * kKiB);
-    bool ended = false;
-    EXPECT_EQ(inflateRaw(run.compressed, input.size(), &ended), input);
+// A whole stream as libdeflate makes it, with room for what continuing it adds.
+QByteArray wholeStream(const QByteArray& input, int level = 6) {
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
+    EXPECT_NE(compressor, nullptr);
+    const size_t bound = libdeflate_deflate_compress_bound(compressor, size_t(input.size()));
+    QByteArray out(qsizetype(bound + 5), '\0');
+    const size_t size = libdeflate_deflate_compress(compressor, input.constData(),
+                                                    size_t(input.size()), out.data(), bound);
+    libdeflate_free_compressor(compressor);
+    EXPECT_GT(size, 0u);
+    out.truncate(qsizetype(size));
+    return out;
+}
+
+QByteArray continued(const QByteArray& input) {
+    QByteArray stream = wholeStream(input);
+    const qint64 size = stream.size();
+    stream.resize(size + 5);
+    const qint64 newSize =
+        velmora::backup::continueDeflateStream(reinterpret_cast<uchar*>(stream.data()), size);
+    EXPECT_GE(newSize, size) << "the stream was not recognised";
+    stream.truncate(qsizetype(std::max<qint64>(newSize, 0)));
+    return stream;
+}
+
+QByteArray noise(qint64 size, quint32 seed) {
+    QByteArray data(size, '\0');
+    QRandomGenerator random(seed);
+    for (char& c : data)
+        c = char(random.bounded(256));
+    return data;
+}
+
+struct PieceKind {
+    const char* name;
+    QByteArray data;
+};
+
+// Pieces whose last block is of every kind libdeflate makes (stored, fixed and dynamic Huffman
+// codes) and whose data ends at every bit of a byte: the tiny pieces end at different bits.
+std::vector<PieceKind> pieceKinds() {
+    std::vector<PieceKind> kinds = {
+        {"empty", QByteArray()},
+        {"one byte", QByteArray("x")},
+        {"noise: the final block is stored", noise(100 * kKiB, 1)},
+        {"zeros", QByteArray(1024 * kKiB, '\0')},
+        {"records", sampleData(700 * kKiB, 2)},
+        {"records, then noise: several blocks", sampleData(300 * kKiB, 3) + noise(80 * kKiB, 4)},
+        {"noise, then zeros", noise(40 * kKiB, 5) + QByteArray(200 * kKiB, '\0')},
+    };
+    for (int n = 2; n <= 12; ++n)
+        kinds.push_back({"tiny", sampleData(n, quint32(n))});
+    return kinds;
+}
+
+// Every kind of piece, continued, followed by every other and by a final whole stream, inflates
+// to the data in order: the final-block bit is cleared and the next piece starts on a byte
+// border whatever bit the piece ended at.
+TEST(ParallelDeflate, ContinuedPiecesJoinIntoOneStream) {
+    const std::vector<PieceKind> kinds = pieceKinds();
+    std::vector<QByteArray> pieces;
+    for (const PieceKind& kind : kinds)
+        pieces.push_back(continued(kind.data));
+    const QByteArray tail = sampleData(333, 9);
+    const QByteArray finalPiece = wholeStream(tail);
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        for (size_t j = 0; j < kinds.size(); ++j) {
+            SCOPED_TRACE(std::string(kinds[i].name) + " + " + kinds[j].name + " (" +
+                         std::to_string(kinds[i].data.size()) + " + " +
+                         std::to_string(kinds[j].data.size()) + " bytes)");
+            const QByteArray joined = pieces[i] + pieces[j] + finalPiece;
+            const QByteArray expected = kinds[i].data + kinds[j].data + tail;
+            bool ended = false;
+            ASSERT_EQ(inflateRaw(joined, expected.size(), &ended), expected);
+            ASSERT_TRUE(ended) << "the stream does not end where its data ends";
+        }
+    }
+}
+
+// Incompressible data is stored: the final block is a stored block, which ends on a byte border.
+TEST(ParallelDeflate, NoiseIsStored) {
+    const QByteArray data = noise(100 * kKiB, 1);
+    EXPECT_GT(wholeStream(data).size(), data.size());
+}
+
+// What is not a complete stream is refused rather than patched at a guessed bit.
+TEST(ParallelDeflate, IncompleteStreamsAreRefused) {
+    const QByteArray whole = wholeStream(sampleData(200 * kKiB, 6));
+    const std::vector<QByteArray> broken = {
+        QByteArray(),
+        whole.left(whole.size() / 2),
+        whole.left(whole.size() - 1),
+        whole + QByteArray("more"),
+        QByteArray(64, '\xff'),
+    };
+    for (const QByteArray& data : broken) {
+        QByteArray copy = data;
+        copy.resize(data.size() + 5);
+        EXPECT_EQ(velmora::backup::continueDeflateStream(reinterpret_cast<uchar*>(copy.data()),
+                                                         data.size()),
+                  -1)
+            << data.size() << " bytes";
+    }
 }
 
 TEST(ParallelDeflate, FailuresAndStopEndTheRun) {

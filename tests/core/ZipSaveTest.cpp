@@ -1,7 +1,6 @@
 // Saving a database file into a ZIP archive: what other programs read back, and what is left
 // behind when the save cannot finish.
 #include "core/backup/ZipSave.h"
-#include "core/backup/ParallelDeflate.h"
 #include "support/FileSizeLimit.h"
 #include "support/Sandbox.h"
 #include "support/UnprivilegedUser.h"
@@ -26,7 +25,14 @@ using velmora::test::Sandbox;
 
 namespace {
 
-const qint64 kBlock = velmora::backup::ParallelDeflate::Settings{}.blockSize;
+// Blocks smaller than the default, so that the cases around block borders stay small.
+const qint64 kBlock = 256 * 1024;
+
+velmora::backup::ZipSaveOptions smallBlocks() {
+    velmora::backup::ZipSaveOptions options;
+    options.blockSize = kBlock;
+    return options;
+}
 const QByteArray kOldArchive = "an earlier archive";
 
 QStringList leftovers(const QString& folder) {
@@ -110,7 +116,7 @@ QByteArray sha256Hex(const QByteArray& data) {
 
 ZipSaveResult save(const QString& source, const QString& target) {
     const std::atomic<bool> noCancel(false);
-    return saveZip(source, target, noCancel);
+    return saveZip(source, target, noCancel, {}, smallBlocks());
 }
 
 TEST(ZipSave, OtherProgramsReadBackTheOneEntryExactly) {
@@ -158,9 +164,9 @@ TEST(ZipSave, ReplacesAnEarlierArchiveAndReportsRealProgress) {
     const QString target = sandbox.writeFile("out/arc.zip", kOldArchive);
     std::vector<std::pair<qint64, qint64>> calls;
     const std::atomic<bool> noCancel(false);
-    const ZipSaveResult result = saveZip(source, target, noCancel, [&](qint64 done, qint64 total) {
-        calls.emplace_back(done, total);
-    });
+    const ZipSaveResult result = saveZip(
+        source, target, noCancel,
+        [&](qint64 done, qint64 total) { calls.emplace_back(done, total); }, smallBlocks());
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
     EXPECT_EQ(readWithPython(target, true).sha256, sha256Hex(data));
     ASSERT_GE(calls.size(), 3u);
@@ -177,11 +183,14 @@ TEST(ZipSave, CancelLeavesNothingBehindAndKeepsTheEarlierArchive) {
     const QString target = sandbox.writeFile("out/arc.zip", kOldArchive);
     std::atomic<bool> cancel(false);
     qint64 lastDone = 0;
-    const ZipSaveResult result = saveZip(source, target, cancel, [&](qint64 done, qint64) {
-        lastDone = done;
-        if (done >= 2 * kBlock)
-            cancel = true;
-    });
+    const ZipSaveResult result = saveZip(
+        source, target, cancel,
+        [&](qint64 done, qint64) {
+            lastDone = done;
+            if (done >= 2 * kBlock)
+                cancel = true;
+        },
+        smallBlocks());
     EXPECT_EQ(result.status, ZipSaveResult::Cancelled);
     EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
     EXPECT_LT(lastDone, 20 * kBlock) << "the save read on after the cancel";
@@ -199,21 +208,24 @@ TEST_P(ChangedDuringSave, FailsAndKeepsTheEarlierArchive) {
     const std::string change = GetParam();
     bool changed = false;
     const std::atomic<bool> noCancel(false);
-    const ZipSaveResult result = saveZip(source, target, noCancel, [&](qint64 done, qint64) {
-        if (changed || done < kBlock)
-            return;
-        changed = true;
-        QFile file(source);
-        if (change == "grows") {
-            ASSERT_TRUE(file.open(QIODevice::Append));
-            file.write(QByteArray(100, 'n'));
-        } else if (change == "shrinks") {
-            ASSERT_TRUE(file.resize(2 * kBlock));
-        } else { // the same size, only the modification time tells
-            const struct timespec old[2] = {{978307200, 0}, {978307200, 0}};
-            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(source).constData(), old, 0), 0);
-        }
-    });
+    const ZipSaveResult result = saveZip(
+        source, target, noCancel,
+        [&](qint64 done, qint64) {
+            if (changed || done < kBlock)
+                return;
+            changed = true;
+            QFile file(source);
+            if (change == "grows") {
+                ASSERT_TRUE(file.open(QIODevice::Append));
+                file.write(QByteArray(100, 'n'));
+            } else if (change == "shrinks") {
+                ASSERT_TRUE(file.resize(2 * kBlock));
+            } else { // the same size, only the modification time tells
+                const struct timespec old[2] = {{978307200, 0}, {978307200, 0}};
+                ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(source).constData(), old, 0), 0);
+            }
+        },
+        smallBlocks());
     ASSERT_TRUE(changed);
     EXPECT_EQ(result.status, ZipSaveResult::ReadFailed);
     EXPECT_EQ(result.error, QString("Файл %1 изменился во время сохранения.").arg(source));

@@ -144,6 +144,8 @@ ZipSaveResult saveZip(const QString& sourceFile, const QString& targetZip,
     ParallelDeflate::Settings settings;
     settings.level = options.level;
     settings.threads = options.threads;
+    if (options.blockSize > 0)
+        settings.blockSize = options.blockSize;
     ParallelDeflate deflate(settings);
     ParallelDeflate::Outcome outcome = ParallelDeflate::Outcome::WriteFailed;
     if (rc == ZIP_OK) {

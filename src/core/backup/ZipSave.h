@@ -10,8 +10,10 @@ namespace velmora::backup {
 struct ZipSaveOptions {
     // The one entry at the archive root.
     QString entryName = QStringLiteral("1Cv8.1CD");
-    // zlib's compression level.
+    // Deflate's compression level (6 as zlib's default; up to 12).
     int level = 6;
+    // Source bytes per independently compressed block; 0 means the compressor's default.
+    qint64 blockSize = 0;
     // Compressing threads; 0 means one per core.
     int threads = 0;
     // Whether a finished archive may take the place of an existing file of the target's name.

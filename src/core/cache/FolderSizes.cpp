@@ -1,15 +1,13 @@
 #include "FolderSizes.h"
 
-#include "core/cache/Sizes.h"
+#include "platform/FileTree.h"
 
+#include <QFile>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
-#include <atomic>
-#include <memory>
-#include <mutex>
 
 namespace velmora::cache {
 
@@ -27,32 +25,38 @@ QThreadPool& walkingThreads() {
 }
 
 // What the workers of one GetFolderSizes call share. The folders are handed out one at a time,
-// so a worker that met small folders takes the next one while another walks a big one.
+// so a worker that met small folders takes the next one while another walks a big one; when none
+// is left, the idle workers take over subfolders of the folders still being walked.
 struct Job {
     Job(const QStringList& folders, const FolderSizeReceiver& onMeasured)
-        : folders(folders)
-        , onMeasured(onMeasured) {}
+        : walk(nativeNames(folders),
+               [this, &onMeasured](qsizetype index, const platform::FolderTreeSize& tree) {
+                   // As GetFolderSize counts: a missing folder is empty and complete.
+                   FolderSize size;
+                   if (tree.exists) {
+                       size.bytes = tree.bytes;
+                       size.complete = tree.complete;
+                   }
+                   if (!stopped && !onMeasured(index, size)) {
+                       stopped = true;
+                       walk.stop();
+                   }
+               }) {}
 
-    const QStringList& folders;
-    const FolderSizeReceiver& onMeasured;
-    std::atomic<qsizetype> next{0};
-    std::atomic<bool> stopped{false};
-    std::mutex delivery;
+    static QList<QByteArray> nativeNames(const QStringList& folders) {
+        QList<QByteArray> names;
+        names.reserve(folders.size());
+        for (const QString& folder : folders)
+            names << QFile::encodeName(folder);
+        return names;
+    }
+
+    platform::FolderTreeWalk walk;
+    bool stopped = false; // only touched by the receiver, which is called one call at a time
     QSemaphore finished;
 
     void work() {
-        for (;;) {
-            if (stopped.load(std::memory_order_relaxed))
-                break;
-            const qsizetype index = next.fetch_add(1, std::memory_order_relaxed);
-            if (index >= folders.size())
-                break;
-            FolderSize size;
-            size.complete = GetFolderSize(folders[index], size.bytes);
-            const std::lock_guard lock(delivery);
-            if (!stopped.load(std::memory_order_relaxed) && !onMeasured(index, size))
-                stopped = true;
-        }
+        walk.work();
         finished.release();
     }
 };
@@ -63,8 +67,8 @@ void GetFolderSizes(const QStringList& folders, const FolderSizeReceiver& onMeas
     if (folders.isEmpty())
         return;
     QThreadPool& pool = walkingThreads();
-    const int workers =
-        static_cast<int>(std::min<qsizetype>(folders.size(), std::max(1, pool.maxThreadCount())));
+    // Every thread, even for a single folder: its subfolders are shared out.
+    const int workers = std::max(1, pool.maxThreadCount());
     Job job(folders, onMeasured);
     for (int i = 0; i < workers; ++i)
         pool.start([&job] { job.work(); });
