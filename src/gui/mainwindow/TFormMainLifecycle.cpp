@@ -13,7 +13,6 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTimer>
 
 namespace velmora::gui {
 
@@ -63,12 +62,17 @@ void TFormMain::changeEvent(QEvent* event) {
 
 void TFormMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    // A session without a window manager never activates the window; the trees must still appear.
-    // Normally the activation comes first and this finds every tree filled already.
-    QTimer::singleShot(500, this, [this] {
-        if (isVisible())
-            fillUnfilledTrees();
-    });
+    // The trees are filled as soon as the window is up, without waiting for its activation: a
+    // session without a window manager never activates it, and one with a window manager
+    // activates it only after a round trip. An activation that comes first finds every tree
+    // filled already.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isVisible())
+                fillUnfilledTrees();
+        },
+        Qt::QueuedConnection);
 }
 
 void TFormMain::FormActivate() {
