@@ -70,9 +70,28 @@ void TFormMain::showEvent(QShowEvent* event) {
         this,
         [this] {
             if (isVisible())
-                fillUnfilledTrees();
+                fillShownTreeFirst();
         },
         Qt::QueuedConnection);
+}
+
+void TFormMain::fillShownTreeFirst() {
+    // The tree on the shown tab is filled and painted before the other two are read: their
+    // fills wait behind the window's repaint, which Qt posts with low priority.
+    const int tab = pageControl1_->currentIndex();
+    const int shown = tab == Tab83 ? 83 : tab == Tab82 ? 82 : tab == Tab81 ? 81 : 0;
+    if (shown != 0)
+        fillUnfilledTree(shown);
+    QCoreApplication::postEvent(this, new QEvent(kFillOtherTrees), Qt::LowEventPriority);
+}
+
+void TFormMain::customEvent(QEvent* event) {
+    if (event->type() == kFillOtherTrees) {
+        if (isVisible())
+            fillUnfilledTrees();
+        return;
+    }
+    QMainWindow::customEvent(event);
 }
 
 void TFormMain::FormActivate() {
@@ -81,20 +100,23 @@ void TFormMain::FormActivate() {
 }
 
 void TFormMain::fillUnfilledTrees() {
-    for (int v8Version : {81, 82, 83}) {
-        bool& filled = treeFilled_[v8Version - 81];
-        if (filled)
-            continue;
-        // Marked before the fill: a fill that failed is not retried at the next activation.
-        filled = true;
-        try {
-            firstFillTree(v8Version);
-        } catch (const std::exception& error) {
-            diag::LogError(
-                error,
-                QStringLiteral("Ошибка начального заполнения дерева данных (%1)!").arg(v8Version),
-                QStringLiteral("{CE059463-9961-4C51-ABCA-56BEEEBDEC15}"));
-        }
+    for (int v8Version : {81, 82, 83})
+        fillUnfilledTree(v8Version);
+}
+
+void TFormMain::fillUnfilledTree(int v8Version) {
+    bool& filled = treeFilled_[v8Version - 81];
+    if (filled)
+        return;
+    // Marked before the fill: a fill that failed is not retried at the next activation.
+    filled = true;
+    try {
+        firstFillTree(v8Version);
+    } catch (const std::exception& error) {
+        diag::LogError(
+            error,
+            QStringLiteral("Ошибка начального заполнения дерева данных (%1)!").arg(v8Version),
+            QStringLiteral("{CE059463-9961-4C51-ABCA-56BEEEBDEC15}"));
     }
 }
 
