@@ -3,9 +3,9 @@
 // cache size; the resident memory once the trees are filled and once every size has arrived.
 //
 // Run it on a Release build of the benchmarks (any display; offscreen by default):
-//   build-bench/bin/velmora_bench_startup [runs]                  # QT_QPA_PLATFORM=offscreen
-//   xvfb-run -a -s '-screen 0 1600x1200x24' build-bench/bin/velmora_bench_startup
-//       (then QT_QPA_PLATFORM=xcb: a display without a window manager)
+//   xvfb-run -a -s '-screen 0 1600x1200x24' build-bench/bin/velmora_bench_startup [runs]
+//       (QT_QPA_PLATFORM=xcb on a display without a window manager: the figures given)
+//   build-bench/bin/velmora_bench_startup [runs]     (no DISPLAY: offscreen, slower to paint)
 // Each run starts build-bench/bin/velmora in the same throw-away HOME (a first run, not
 // counted, writes the settings), with VELMORA_STARTUP_REPORT set: the program then writes its
 // start-up steps to its standard output (see gui/app/StartupReport.h). The times are taken here,
@@ -30,10 +30,12 @@
 namespace {
 
 struct Run {
-    std::map<QString, double> ms;    // step -> ms since the start of the process
-    std::map<QString, double> rssMb; // step -> resident MiB at that step
-    std::map<QString, double> hwmMb; // step -> peak resident MiB up to that step
-    QString extra;                   // what the program added to its "trees-filled" line
+    std::map<QString, double> ms;     // step -> ms since the start of the process
+    std::map<QString, double> rssMb;  // step -> resident MiB at that step
+    std::map<QString, double> hwmMb;  // step -> peak resident MiB up to that step
+    std::map<QString, double> cpuMs;  // step -> ms the main thread ran on a processor
+    std::map<QString, double> waitMs; // step -> ms it was ready but waited for a processor
+    QString extra;                    // what the program added to its "trees-filled" line
 };
 
 double statusMb(qint64 pid, const char* field) {
@@ -48,6 +50,20 @@ double statusMb(qint64 pid, const char* field) {
                        .toDouble() /
                    1024.0;
     return -1;
+}
+
+// The main thread's time on a processor and its time waiting for one (ns in
+// /proc/<pid>/schedstat): on a machine whose cores are shared the wall time is the two together.
+void schedMs(qint64 pid, double* cpu, double* wait) {
+    QFile f(QStringLiteral("/proc/%1/schedstat").arg(pid));
+    *cpu = *wait = -1;
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const QList<QByteArray> fields = f.readAll().trimmed().split(' ');
+    if (fields.size() < 2)
+        return;
+    *cpu = fields[0].toDouble() / 1e6;
+    *wait = fields[1].toDouble() / 1e6;
 }
 
 bool runOnce(const QString& program, const QProcessEnvironment& env, Run* run) {
@@ -74,6 +90,7 @@ bool runOnce(const QString& program, const QProcessEnvironment& env, Run* run) {
             run->ms[step] = at;
             run->rssMb[step] = statusMb(process.processId(), "VmRSS:");
             run->hwmMb[step] = statusMb(process.processId(), "VmHWM:");
+            schedMs(process.processId(), &run->cpuMs[step], &run->waitMs[step]);
             if (step == QLatin1String("trees-filled"))
                 run->extra = QString::fromUtf8(line.mid(line.indexOf(words[2]) + words[2].size()));
             if (step == QLatin1String("sizes-finished"))
@@ -132,8 +149,12 @@ int main(int argc, char** argv) {
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + QStringLiteral("/.cache"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     env.insert(QStringLiteral("VELMORA_STARTUP_REPORT"), QStringLiteral("1"));
+    // Offscreen only without a display: offscreen windows are painted only when something else
+    // wakes the event loop, so a display (Xvfb) gives the figures the user sees.
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), env.contains(QStringLiteral("DISPLAY"))
+                                                          ? QStringLiteral("xcb")
+                                                          : QStringLiteral("offscreen"));
     std::printf("platform %s, %d runs after one not counted\n",
                 qPrintable(env.value(QStringLiteral("QT_QPA_PLATFORM"))), runs);
 
@@ -159,8 +180,12 @@ int main(int argc, char** argv) {
         return values;
     };
     printFigure("window shown", column("shown", &Run::ms), "ms");
+    printFigure("  main thread on a processor", column("shown", &Run::cpuMs), "ms");
     printFigure("first tree painted", column("tree-painted", &Run::ms), "ms");
+    printFigure("  main thread on a processor", column("tree-painted", &Run::cpuMs), "ms");
+    printFigure("  ... waiting for a processor", column("tree-painted", &Run::waitMs), "ms");
     printFigure("three trees filled", column("trees-filled", &Run::ms), "ms");
+    printFigure("three trees filled: main thread cpu", column("trees-filled", &Run::cpuMs), "ms");
     printFigure("every cache size arrived", column("sizes-finished", &Run::ms), "ms");
     printFigure("resident after the fill", column("trees-filled", &Run::rssMb), "MiB");
     printFigure("resident after the sizes", column("sizes-finished", &Run::rssMb), "MiB");

@@ -89,8 +89,9 @@ char16_t codeOf(char c) {
 }
 
 // Lines end at CR LF, LF or CR.
-template <typename View> StagingTable parseLines(View all) {
+template <typename View> StagingTable parseLines(View all, qsizetype sections) {
     StagingTable table;
+    table.reserve(static_cast<std::size_t>(sections));
     Slots s;
     const qsizetype n = all.size();
     qsizetype start = 0;
@@ -112,14 +113,15 @@ template <typename View> StagingTable parseLines(View all) {
 } // namespace
 
 StagingTable ParseListText(const QString& text) {
-    return parseLines(QStringView(text));
+    return parseLines(QStringView(text), 0);
 }
 
 StagingTable ParseListBytes(QByteArrayView bytes) {
     // The mark is skipped, and the text decoded as a whole drops one more mark at its start.
     for (int marks = 0; marks < 2 && bytes.startsWith("\xEF\xBB\xBF"); ++marks)
         bytes = bytes.sliced(3);
-    return parseLines(bytes);
+    // Room for every section at once: a list of thousands of entries is not moved as it grows.
+    return parseLines(bytes, bytes.count('[') + 1);
 }
 
 ListReadResult ReadListFile(const QString& fileName) {
