@@ -1,25 +1,29 @@
 // The instant filter on 10,000 infobases across the three generations: the time from one more
 // typed character to narrowed trees and history. Two figures per keystroke:
 //   core:   the three trees' and the history's narrowing (what must be found and changed);
-//   window: the same through the window's tree views and a history list of 10,000 rows
-//           (offscreen), including the views' layout and painting that follow the keystroke.
+//   window: the same through the window's tree pages and its history list of 10,000 rows, all
+//           four side by side (offscreen, 1600x900: more rows painted than in the window, which
+//           shows one of them), including the views' layout and painting after the keystroke.
+// Run: build-bench/bin/velmora_bench_filter (a Release tree with -DVELMORA_BENCH=ON).
 // Prints the median, the 90th percentile and the worst keystroke; the goal is one frame (16 ms).
 #include "CatalogueGenerator.h"
 
 #include "core/catalogue/HistoryFilter.h"
 #include "core/catalogue/TreeFill.h"
 #include "core/catalogue/TreeFilter.h"
+#include "core/favorites/History.h"
+#include "gui/trees/HistoryList.h"
+#include "gui/trees/HistoryListFilter.h"
 #include "gui/trees/InfobaseTreePage.h"
-#include "gui/trees/ListFilterView.h"
 #include "gui/trees/TreeFilterView.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,17 +43,23 @@ const char* const kTyped[] = {
     "Информационная База 1"};
 
 struct Stats {
-    std::vector<double> wall; // ms by the clock on the wall
-    std::vector<double> cpu;  // ms of this thread's processor time: what the work costs on a
-                              // machine whose cores other programs share
+    std::vector<QString> texts; // the field's text after each keystroke
+    std::vector<double> wall;   // ms by the clock on the wall
+    std::vector<double> cpu;    // ms of this thread's processor time: what the work costs on a
+                                // machine whose cores other programs share
     void print(const char* name) {
-        const auto line = [&](const char* kind, std::vector<double>& ms) {
+        const auto line = [&](const char* kind, std::vector<double> ms) {
+            const auto worst = std::max_element(ms.begin(), ms.end()) - ms.begin();
+            const QString text = static_cast<std::size_t>(worst) < texts.size()
+                                     ? texts[static_cast<std::size_t>(worst)]
+                                     : QString();
             std::sort(ms.begin(), ms.end());
             const auto at = [&](double q) {
                 return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))];
             };
-            std::printf("%-8s %-4s keystrokes %zu  median %.3f ms  p90 %.3f ms  max %.3f ms\n",
-                        name, kind, ms.size(), at(0.5), at(0.9), ms.back());
+            std::printf(
+                "%-8s %-4s keystrokes %zu  median %.3f ms  p90 %.3f ms  max %.3f ms  (\"%s\")\n",
+                name, kind, ms.size(), at(0.5), at(0.9), ms.back(), qPrintable(text));
         };
         line("wall", wall);
         line("cpu", cpu);
@@ -62,7 +72,8 @@ double threadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-void timed(const std::function<void()>& work, Stats& stats) {
+void timed(const std::function<void()>& work, Stats& stats, const QString& text = {}) {
+    stats.texts.push_back(text);
     QElapsedTimer timer;
     const double cpu = threadCpuMs();
     timer.start();
@@ -72,12 +83,19 @@ void timed(const std::function<void()>& work, Stats& stats) {
 }
 
 // Every keystroke of every typed text, then the emptying of the field.
+// The text being applied, for the parts timed inside apply().
+QString current;
+
+// Every keystroke of every typed text, then the emptying of the field.
 void typeAll(const std::function<void(const QString&)>& apply, Stats& typing, Stats& clearing) {
     for (const char* text : kTyped) {
         const QString full = QString::fromUtf8(text);
-        for (qsizetype n = 1; n <= full.size(); ++n)
-            timed([&] { apply(full.left(n)); }, typing);
-        timed([&] { apply(QString()); }, clearing);
+        for (qsizetype n = 1; n <= full.size(); ++n) {
+            current = full.left(n);
+            timed([&] { apply(current); }, typing, current);
+        }
+        current = QString();
+        timed([&] { apply(QString()); }, clearing, QStringLiteral("(emptied after %1)").arg(full));
     }
 }
 
@@ -161,25 +179,28 @@ int main(int argc, char** argv) {
         std::vector<gui::TreeFilterView*> views;
         const catalogue::CatalogueSettings settings{};
         for (int v : {81, 82, 83}) {
+            // As in the window: the filter exists before the fill, which has it read the search
+            // texts once the fill is done.
             auto* page = new gui::InfobaseTreePage(v, &window);
             layout->addWidget(page);
+            views.push_back(new gui::TreeFilterView(page));
             page->TreeFill(settings);
             pages.push_back(page);
-            views.push_back(new gui::TreeFilterView(page));
         }
-        auto* list = new QTreeWidget(&window);
-        list->setColumnCount(5);
-        list->setUniformRowHeights(true);
-        QList<QTreeWidgetItem*> items;
-        for (const auto& row : rows)
-            items << new QTreeWidgetItem(QStringList{row.caption, "83", "", row.connect, row.id});
-        list->addTopLevelItems(items);
+        // The window's own history list with a row for every infobase (a history of 10,000
+        // starts, newest first); its filter reads the rows' search texts at each rebuild.
+        auto* list = new gui::HistoryList(nullptr, &window);
+        gui::HistoryListFilter history(list);
         layout->addWidget(list);
-        gui::ListFilterView history(
-            [&] { return rows; },
-            // By row, as the view itself does it: an item's own setHidden looks its row up
-            // among all the rows first.
-            [&](int row, bool shown) { list->setRowHidden(row, QModelIndex(), !shown); });
+        std::vector<favorites::HistoryRow> historyRows;
+        const QDateTime newest = QDateTime::currentDateTime();
+        for (const auto& row : rows)
+            historyRows.push_back({row.caption, 83,
+                                   newest.addSecs(-60 * static_cast<qint64>(historyRows.size())),
+                                   row.connect, row.id});
+        list->model()->setRows(std::move(historyRows));
+        list->selectRow(0);
+        std::printf("window   history list rows %d\n", list->rowCount());
         window.resize(1600, 900);
         window.show();
         Stats shown;
@@ -194,10 +215,10 @@ int main(int argc, char** argv) {
                         for (auto* view : views)
                             view->applyFilter(text);
                     },
-                    narrowingTrees);
-                timed([&] { history.applyFilter(text); }, narrowingHistory);
+                    narrowingTrees, current);
+                timed([&] { history.applyFilter(text); }, narrowingHistory, current);
                 // The layout and painting of the narrowed views.
-                timed([] { QApplication::processEvents(); }, drawing);
+                timed([] { QApplication::processEvents(); }, drawing, current);
             },
             typing, clearing);
         typing.print("window");

@@ -1,17 +1,21 @@
 #include "cli/Cli.h"
 #include "gui/app/Application.h"
+#include "gui/app/StartupReport.h"
 #include "gui/mainwindow/TFormMain.h"
 #include "gui/styles/Styles.h"
 #include "platform/SingleInstance.h"
 #include "platform/desktop/DisplayProbe.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QStringList>
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    QElapsedTimer sinceMain;
+    sinceMain.start();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -45,6 +49,7 @@ int main(int argc, char** argv) {
     velmora::gui::TFormMain form(arguments);
     QObject::connect(&instance, &velmora::platform::SingleInstance::activationRequested, &form,
                      &velmora::gui::TFormMain::bringToFront);
+    velmora::gui::reportStartupSteps(&form, sinceMain);
     // SIGTERM or the session manager may have closed the window while it was starting, before
     // there was an event loop to quit: then the program ends here.
     if (!form.hasClosed())

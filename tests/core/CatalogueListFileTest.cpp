@@ -91,6 +91,35 @@ TEST(CatalogueListFile, GarbageAndInvalidUtf8GiveNoCrash) {
 
 // Trimming drops every character of code 32 or less (NUL and control characters too) and
 // nothing else, whatever Unicode calls white space.
+// The file is read from its bytes, decoding only the lines the table keeps: the table is the
+// one the whole text decoded at once gives, invalid UTF-8 (also cut off by a line end) included.
+TEST(CatalogueListFile, BytesReadLineByLineGiveTheTableOfTheDecodedText) {
+    const QByteArray cases[] = {
+        kBom + "[A]\r\nConnect=File=\"/a\";\r\nID=1\r\nFolder=/\r\nVersion=8.3\r\n",
+        "pre\n[\xD0\x91\xD0]\nConnect=Srvr=\"s\xFF\";\rID=2\xE2\x82\nFolder=/\xC3\n",
+        "[X]\nAdditional=\xD0\nID=3\nFolder=/\n[Y]\r\rConnect=\r\nID=g\r\nOrderInList=\xC0\x80",
+        kBom + kBom + "[Z]\nID=4",
+        "\xEF\xBB[W]\nID=5\nVersion= 8.2 \n",
+        "[V]\n\xEF\xBB\xBF[U]\nID=6\n\xEF\xBB\xBFID=7\nFolder=\xEF\xBB\xBF/\n",
+    };
+    for (const QByteArray& bytes : cases) {
+        QByteArrayView text(bytes);
+        if (text.startsWith(kBom))
+            text = text.sliced(3);
+        const StagingTable expected = ParseListText(QString::fromUtf8(text));
+        const StagingTable read = ParseListBytes(bytes);
+        ASSERT_EQ(read.size(), expected.size()) << bytes.toHex().constData();
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(read[i].header, expected[i].header) << bytes.toHex().constData();
+            EXPECT_EQ(read[i].hasValues, expected[i].hasValues);
+            EXPECT_EQ(read[i].connect, expected[i].connect);
+            EXPECT_EQ(read[i].id, expected[i].id);
+            EXPECT_EQ(read[i].folder, expected[i].folder);
+            EXPECT_EQ(read[i].version, expected[i].version);
+        }
+    }
+}
+
 TEST(CatalogueListFile, TrimmingFollowsTheBlankRule) {
     const QByteArray nul(4, '\0');
     struct Case {

@@ -2,7 +2,8 @@
 
 #include "core/io/FileRead.h"
 #include "core/settings/Blank.h"
-#include "core/text/TextDecoding.h"
+
+#include <QStringDecoder>
 
 namespace velmora::catalogue {
 
@@ -13,15 +14,15 @@ QString ListEntry::name() const {
 
 namespace {
 
-// The slots that collect the lines of the current section. A stored line is never empty, so an
-// empty slot means that the section had no such line.
+// The lines that make the current section's values, as read. A stored line is never empty, so
+// an empty slot means that the section had no such line.
 struct Slots {
-    QStringView connect, id, folder, version, additional;
-    void clearValues() { connect = id = folder = version = {}; }
+    QString connect, id, folder, version;
+    void clearValues() { connect = id = folder = version = QString(); }
 };
 
 // Everything after the first "=" of the trimmed line, or the whole trimmed line.
-QString slotValue(QStringView line) {
+QString slotValue(const QString& line) {
     const QStringView trimmed = settings::TrimBlanks(line);
     const qsizetype eq = trimmed.indexOf(QLatin1Char('='));
     return (eq < 0 ? trimmed : trimmed.sliced(eq + 1)).toString();
@@ -38,41 +39,68 @@ void finishSection(StagingTable& table, const Slots& s) {
     row.version = slotValue(s.version);
 }
 
-void takeLine(StagingTable& table, Slots& s, QStringView line) {
-    if (line.startsWith(QLatin1Char('['))) {
+// A line of decoded text, or of the file's UTF-8 bytes: only the lines the table keeps are
+// decoded (most lines of a list are settings the table has no column for). Line ends are ASCII
+// and never part of a UTF-8 sequence, so decoding line by line gives the same text as decoding
+// the whole file, invalid sequences included.
+QString textOf(QStringView line) {
+    return line.toString();
+}
+QString textOf(QByteArrayView line) {
+    // A byte-order mark inside the file is a character like any other: only the file's start
+    // drops it.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(line);
+}
+bool startsWith(QStringView line, const char* prefix) {
+    return line.startsWith(QLatin1String(prefix));
+}
+bool startsWith(QByteArrayView line, const char* prefix) {
+    return line.startsWith(prefix);
+}
+
+template <typename Line> void takeLine(StagingTable& table, Slots& s, Line line) {
+    if (startsWith(line, "[")) {
         finishSection(table, s);
         s.clearValues();
-        table.emplace_back().header = line.toString();
+        table.emplace_back().header = textOf(line);
         return;
     }
     if (table.empty())
         return; // lines before the first section
-    if (line.startsWith(QLatin1String("Connec")))
-        s.connect = line;
-    else if (line.startsWith(QLatin1String("Folder")))
-        s.folder = line;
-    else if (line.startsWith(QLatin1String("Versio")))
-        s.version = line;
-    else if (line.startsWith(QLatin1String("Additi")))
-        s.additional = line;
-    else if (line.startsWith(QLatin1String("ID")))
-        s.id = line;
+    if (startsWith(line, "Connec"))
+        s.connect = textOf(line);
+    else if (startsWith(line, "Folder"))
+        s.folder = textOf(line);
+    else if (startsWith(line, "Versio"))
+        s.version = textOf(line);
+    else if (startsWith(line, "Additi"))
+        return; // read by the platform, not by the table
+    else if (startsWith(line, "ID"))
+        s.id = textOf(line);
 }
 
-} // namespace
+char16_t codeOf(QChar c) {
+    return c.unicode();
+}
+char16_t codeOf(char c) {
+    return static_cast<unsigned char>(c);
+}
 
-StagingTable ParseListText(const QString& text) {
+// Lines end at CR LF, LF or CR.
+template <typename View> StagingTable parseLines(View all, qsizetype sections) {
     StagingTable table;
+    table.reserve(static_cast<std::size_t>(sections));
     Slots s;
-    const QStringView all(text);
     const qsizetype n = all.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = all[i];
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+        const char16_t c = codeOf(all[i]);
+        if (c != u'\r' && c != u'\n')
             continue;
         takeLine(table, s, all.sliced(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < n && all[i + 1] == QLatin1Char('\n'))
+        if (c == u'\r' && i + 1 < n && codeOf(all[i + 1]) == u'\n')
             ++i;
         start = i + 1;
     }
@@ -80,6 +108,20 @@ StagingTable ParseListText(const QString& text) {
         takeLine(table, s, all.sliced(start));
     finishSection(table, s);
     return table;
+}
+
+} // namespace
+
+StagingTable ParseListText(const QString& text) {
+    return parseLines(QStringView(text), 0);
+}
+
+StagingTable ParseListBytes(QByteArrayView bytes) {
+    // The mark is skipped, and the text decoded as a whole drops one more mark at its start.
+    for (int marks = 0; marks < 2 && bytes.startsWith("\xEF\xBB\xBF"); ++marks)
+        bytes = bytes.sliced(3);
+    // Room for every section at once: a list of thousands of entries is not moved as it grows.
+    return parseLines(bytes, bytes.count('[') + 1);
 }
 
 ListReadResult ReadListFile(const QString& fileName) {
@@ -96,7 +138,7 @@ ListReadResult ReadListFile(const QString& fileName) {
         result.error = read.error;
         return result;
     }
-    result.entries = ParseListText(text::decodeUtf8(read.bytes));
+    result.entries = ParseListBytes(read.bytes);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <vector>
@@ -38,6 +39,8 @@ inline constexpr qint64 kMaxListFileSize = 64 * 1024 * 1024;
 ListReadResult ReadListFile(const QString& fileName);
 // The same for text already decoded.
 StagingTable ParseListText(const QString& text);
+// The same for a list file's bytes (UTF-8, a byte-order mark skipped).
+StagingTable ParseListBytes(QByteArrayView bytes);
 // True when an entry with this Version belongs to the generation whose version text is
 // generationText ("8.1", "8.2", "8.3"): a blank Version, or one whose first three characters
 // equal that text.

@@ -303,6 +303,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void customEvent(QEvent* event) override;
 
 private:
     void buildFrame();
@@ -343,6 +344,10 @@ private:
     void applyCaption();
     void FormActivate();
     void fillUnfilledTrees();
+    void fillUnfilledTree(int v8Version);
+    // At the first show: the shown tab's tree, then (after the window's repaint) the others.
+    void fillShownTreeFirst();
+    static constexpr QEvent::Type kFillOtherTrees = static_cast<QEvent::Type>(QEvent::User + 1);
 
     // Closing.
     bool FormCloseQuery();

@@ -13,7 +13,6 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTimer>
 
 namespace velmora::gui {
 
@@ -63,12 +62,36 @@ void TFormMain::changeEvent(QEvent* event) {
 
 void TFormMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    // A session without a window manager never activates the window; the trees must still appear.
-    // Normally the activation comes first and this finds every tree filled already.
-    QTimer::singleShot(500, this, [this] {
+    // The trees are filled as soon as the window is up, without waiting for its activation: a
+    // session without a window manager never activates it, and one with a window manager
+    // activates it only after a round trip. An activation that comes first finds every tree
+    // filled already.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isVisible())
+                fillShownTreeFirst();
+        },
+        Qt::QueuedConnection);
+}
+
+void TFormMain::fillShownTreeFirst() {
+    // The tree on the shown tab is filled and painted before the other two are read: their
+    // fills wait behind the window's repaint, which Qt posts with low priority.
+    const int tab = pageControl1_->currentIndex();
+    const int shown = tab == Tab83 ? 83 : tab == Tab82 ? 82 : tab == Tab81 ? 81 : 0;
+    if (shown != 0)
+        fillUnfilledTree(shown);
+    QCoreApplication::postEvent(this, new QEvent(kFillOtherTrees), Qt::LowEventPriority);
+}
+
+void TFormMain::customEvent(QEvent* event) {
+    if (event->type() == kFillOtherTrees) {
         if (isVisible())
             fillUnfilledTrees();
-    });
+        return;
+    }
+    QMainWindow::customEvent(event);
 }
 
 void TFormMain::FormActivate() {
@@ -77,20 +100,23 @@ void TFormMain::FormActivate() {
 }
 
 void TFormMain::fillUnfilledTrees() {
-    for (int v8Version : {81, 82, 83}) {
-        bool& filled = treeFilled_[v8Version - 81];
-        if (filled)
-            continue;
-        // Marked before the fill: a fill that failed is not retried at the next activation.
-        filled = true;
-        try {
-            firstFillTree(v8Version);
-        } catch (const std::exception& error) {
-            diag::LogError(
-                error,
-                QStringLiteral("Ошибка начального заполнения дерева данных (%1)!").arg(v8Version),
-                QStringLiteral("{CE059463-9961-4C51-ABCA-56BEEEBDEC15}"));
-        }
+    for (int v8Version : {81, 82, 83})
+        fillUnfilledTree(v8Version);
+}
+
+void TFormMain::fillUnfilledTree(int v8Version) {
+    bool& filled = treeFilled_[v8Version - 81];
+    if (filled)
+        return;
+    // Marked before the fill: a fill that failed is not retried at the next activation.
+    filled = true;
+    try {
+        firstFillTree(v8Version);
+    } catch (const std::exception& error) {
+        diag::LogError(
+            error,
+            QStringLiteral("Ошибка начального заполнения дерева данных (%1)!").arg(v8Version),
+            QStringLiteral("{CE059463-9961-4C51-ABCA-56BEEEBDEC15}"));
     }
 }
 

@@ -176,6 +176,18 @@ void HistoryList::showRow(int row, bool shown) {
     view_->setRowHidden(row, !shown);
 }
 
+void HistoryList::changeRows(const std::function<void()>& batch) {
+    // The rows are the sections of the (hidden) vertical header. While it takes updates, every
+    // hidden or shown section has it work out the positions of all sections again to repaint
+    // from there; without them the positions are worked out once, when the view lays out.
+    QHeaderView* rows = view_->verticalHeader();
+    const bool wasEnabled = rows->updatesEnabled();
+    rows->setUpdatesEnabled(false);
+    batch();
+    rows->setUpdatesEnabled(wasEnabled);
+    view_->viewport()->update();
+}
+
 void HistoryList::keepSelectionShown() {
     const QModelIndex current = view_->currentIndex();
     if (current.isValid() && !view_->isRowHidden(current.row()))

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QAction;
 class QTableView;
 class QToolButton;
@@ -46,6 +48,9 @@ public:
     // narrows the list row by row; the rows a predicate shows are numbered as in the model only
     // while no predicate is set.
     void showRow(int row, bool shown);
+    // Runs a batch of showRow calls: thousands of rows shown or hidden at once cost one layout
+    // of the list instead of one each.
+    void changeRows(const std::function<void()>& batch);
     // When the selected row is hidden, the first row shown is selected (none when none is).
     void keepSelectionShown();
 

@@ -26,6 +26,11 @@ HistoryListFilter::HistoryListFilter(HistoryList* list)
     connect(list, &HistoryList::rowsAvailable, this, [this] { list_->keepSelectionShown(); });
 }
 
+void HistoryListFilter::show(const std::vector<catalogue::HistoryFilter::Change>& changes) {
+    if (!changes.empty())
+        list_->changeRows([&] { showOneByOne(changes); });
+}
+
 void HistoryListFilter::applyFilter(const QString& fieldText) {
     ListFilterView::applyFilter(fieldText);
     list_->keepSelectionShown();

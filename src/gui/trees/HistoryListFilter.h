@@ -15,6 +15,9 @@ public:
 
     void applyFilter(const QString& fieldText) override;
 
+protected:
+    void show(const std::vector<catalogue::HistoryFilter::Change>& changes) override;
+
 private:
     HistoryList* list_;
 };

@@ -29,6 +29,10 @@ void ListFilterView::applyFilter(const QString& fieldText) {
 }
 
 void ListFilterView::show(const std::vector<catalogue::HistoryFilter::Change>& changes) {
+    showOneByOne(changes);
+}
+
+void ListFilterView::showOneByOne(const std::vector<catalogue::HistoryFilter::Change>& changes) {
     for (const auto& change : changes)
         showRow_(change.row, change.shown);
 }

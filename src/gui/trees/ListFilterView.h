@@ -29,9 +29,13 @@ public:
     // on, narrowed again.
     void reindex();
 
-private:
-    void show(const std::vector<catalogue::HistoryFilter::Change>& changes);
+protected:
+    // Shows and hides the rows of one narrowing; a list that can take many changes at once
+    // faster than one by one does them here.
+    virtual void show(const std::vector<catalogue::HistoryFilter::Change>& changes);
+    void showOneByOne(const std::vector<catalogue::HistoryFilter::Change>& changes);
 
+private:
     RowsReader rows_;
     RowShower showRow_;
     catalogue::HistoryFilter filter_;

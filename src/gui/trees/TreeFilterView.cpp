@@ -3,6 +3,8 @@
 #include "gui/trees/DataTreeModel.h"
 #include "gui/trees/InfobaseTreePage.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QTreeView>
 
@@ -30,11 +32,20 @@ void TreeFilterView::treeChanged(bool refilled) {
         refilledWhileActive_ = expansionSaved_;
     }
     // The fill (or whoever changed the tree) finishes first: it still collapses the tree and
-    // selects its first node. The search texts are read right after it, once per fill.
+    // selects its first node. The search texts are read right after it, once per fill, but
+    // behind the repaint of the filled tree (posted with the same low priority as Qt's own
+    // update requests): a keystroke before then reads them itself.
     if (!refreshQueued_) {
         refreshQueued_ = true;
-        QMetaObject::invokeMethod(this, &TreeFilterView::refresh, Qt::QueuedConnection);
+        QCoreApplication::postEvent(this, new QEvent(kRefresh), Qt::LowEventPriority);
     }
+}
+
+void TreeFilterView::customEvent(QEvent* event) {
+    if (event->type() == kRefresh)
+        refresh();
+    else
+        FilterTarget::customEvent(event);
 }
 
 void TreeFilterView::refresh() {
@@ -77,10 +88,19 @@ void TreeFilterView::applyFilter(const QString& fieldText) {
 void TreeFilterView::show(const std::vector<catalogue::TreeFilter::Change>& changes) {
     const DataTreeModel* model = page_->model();
     QTreeView* view = page_->treeView();
+    // The changes come in tree order, siblings one after another: their parent's index is
+    // looked up once for all of them.
+    const TreeNode* parent = nullptr;
+    QModelIndex parentIndex;
     for (const auto& change : changes) {
         const QModelIndex index = model->indexOf(change.node);
-        if (index.isValid())
-            view->setRowHidden(index.row(), index.parent(), !change.shown);
+        if (!index.isValid())
+            continue;
+        if (change.node->parent != parent || !parent) {
+            parent = change.node->parent;
+            parentIndex = index.parent();
+        }
+        view->setRowHidden(index.row(), parentIndex, !change.shown);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/catalogue/TreeFilter.h"
 
+#include <QEvent>
 #include <QSet>
 
 namespace velmora::gui {
@@ -26,7 +27,11 @@ public:
     InfobaseTreePage* page() const { return page_; }
     const catalogue::TreeFilter& filter() const { return filter_; }
 
+protected:
+    void customEvent(QEvent* event) override;
+
 private:
+    static constexpr QEvent::Type kRefresh = static_cast<QEvent::Type>(QEvent::User + 1);
     // The tree changed under the filter: read it again once the change is complete.
     void treeChanged(bool refilled);
     void refresh();
