@@ -39,20 +39,33 @@ velmora_build() {
     rm -f "$log"
 }
 
-# velmora_release_tree [TARGET...]: configures and builds build-release (all targets by default).
-velmora_release_tree() {
-    # Debian's hardening flags with symbols bound at start, so that the relocations can be made
-    # read-only. CMake's Release level would add -O3 to dpkg's -O2, so only NDEBUG is kept from
-    # it; the package is stripped anyway, so no -g. Run from the checkout, which the flags map
-    # to ".".
+# velmora_configure_release DIR [CMAKE OPTION...]: configures a Release tree with Debian's
+# hardening flags and symbols bound at start, so that the relocations can be made read-only.
+# CMake's Release level would add -O3 to dpkg's -O2, so only NDEBUG is kept from it; the package
+# is stripped anyway, so no -g. Run from the checkout, which the flags map to ".".
+velmora_configure_release() {
+    local build=$1
+    shift
     local flags=(DEB_BUILD_MAINT_OPTIONS=hardening=+bindnow DEB_CXXFLAGS_MAINT_STRIP=-g)
     local cxxflags ldflags
     cxxflags="$(cd "$velmora_root" && env "${flags[@]}" dpkg-buildflags --get CPPFLAGS) $(cd "$velmora_root" && env "${flags[@]}" dpkg-buildflags --get CXXFLAGS)"
     ldflags=$(cd "$velmora_root" && env "${flags[@]}" dpkg-buildflags --get LDFLAGS)
-    cmake -S "$velmora_root" -B "$velmora_release_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF "-DCMAKE_CXX_FLAGS=$cxxflags" \
-        "-DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" >/dev/null
+    cmake -S "$velmora_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DVELMORA_TESTS=OFF "-DCMAKE_CXX_FLAGS=$cxxflags" \
+        "-DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" "$@" >/dev/null
+}
+
+# velmora_release_tree [TARGET...]: configures and builds build-release (all targets by default).
+velmora_release_tree() {
+    velmora_configure_release "$velmora_release_dir" -DVELMORA_BENCH=OFF
     velmora_build "$velmora_release_dir" "$@"
+}
+
+# velmora_bench_tree [TARGET...]: build-bench, the Release tree with the benchmarks, for their
+# figures (not part of the test command).
+velmora_bench_tree() {
+    velmora_configure_release "$velmora_root/build-bench" -DVELMORA_BENCH=ON
+    velmora_build "$velmora_root/build-bench" "$@"
 }
 
 # velmora_test_tree [TARGET...]: configures and builds build-test (all targets by default).
