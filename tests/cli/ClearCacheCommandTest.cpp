@@ -96,8 +96,7 @@ TEST_F(ClearCacheCommandTest, RemovedConfigurationsGoByTheirRealNames) {
 
 TEST_F(ClearCacheCommandTest, AllInHardModeShowsProgressAndRemovesEverything) {
     // "For all" takes the removed configurations when the settings show them.
-    sandbox.writeFile("~/.config/1CVelmora/default.ini",
-                      "\xEF\xBB\xBF[Default]\r\nShowDelConfigs=1\r\n");
+    velmora::test::writeDefaultIni(sandbox, "[Default]\nShowDelConfigs=1\n");
     const Output o = run({"--all", "--hard", "--yes"});
     EXPECT_EQ(o.code, 0) << o.err.toStdString();
     for (const QString& id : {kA, kB, kOrphan})

@@ -177,8 +177,7 @@ TEST(FavoriteCommand, AnUnreadableFileIsNotReplaced) {
 
 TEST(FavoriteCommand, GroupsAndRemovedConfigurationsAreRefusedWithAnError) {
     Catalogue c;
-    c.box.writeFile("~/.config/1CVelmora/default.ini",
-                    "\xEF\xBB\xBF[Default]\r\nShowDelConfigs=1\r\n");
+    velmora::test::writeDefaultIni(c.box, "[Default]\nShowDelConfigs=1\n");
     c.box.writeFile("~/.1cv8/1C/1cv8/" + kGone + "/cache.bin", "x");
     const ProcessOutput list = runVelmora({"list", "--generation", "83", "--json"});
     ASSERT_TRUE(list.out.contains("0-0-0-0-0") && list.out.contains(kGone))

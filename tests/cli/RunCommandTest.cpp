@@ -209,8 +209,7 @@ TEST_F(RunCommandTest, TellsWhatIsWrongOnStderr) {
 TEST_F(RunCommandTest, ARemovedConfigurationIsNeverStarted) {
     // The cache folder of an infobase no longer listed, shown as a removed configuration.
     const QString gone = "99999999-aaaa-bbbb-cccc-000000000009";
-    sandbox.writeFile("~/.config/1CVelmora/default.ini",
-                      "\xEF\xBB\xBF[Default]\r\nShowDelConfigs=1\r\n");
+    velmora::test::writeDefaultIni(sandbox, "[Default]\nShowDelConfigs=1\n");
     sandbox.writeFile("~/.1cv8/1C/1cv8/" + gone + "/cache.bin", "x");
     for (const QStringList& args :
          {QStringList{"--id", gone, "--dry-run"}, QStringList{"--id", gone},
