@@ -102,31 +102,29 @@ TEST_F(InfobaseTreesInWindow, FirstActivationFillsTabsAndRefreshKeepsThePosition
     test::writeDefaultIni(box,
                           "[Default]\nv8version=0\n[ItemSelected]\nv83=" + kGuidB.toUtf8() + "\n");
     ASSERT_NO_FATAL_FAILURE(openWindow());
-    {
-        gui::InfobaseTrees* trees = form->infobaseTrees();
-        QTabWidget* tabs = form->PageControl1();
-        EXPECT_EQ(tabs->tabText(0), "1C:v8.3 (2)");
-        EXPECT_EQ(tabs->tabText(1), "1C:v8.2 (2)");
-        EXPECT_EQ(tabs->tabText(2), "1C:8.1"); // no 8.1 list: the caption stays
-        InfobaseTreePage* page83 = trees->page(83);
-        ASSERT_NE(page83->selectedNode(), nullptr);
-        EXPECT_EQ(page83->selectedNode()->record->DBID, kGuidB); // reselected
+    gui::InfobaseTrees* trees = form->infobaseTrees();
+    QTabWidget* tabs = form->PageControl1();
+    EXPECT_EQ(tabs->tabText(0), "1C:v8.3 (2)");
+    EXPECT_EQ(tabs->tabText(1), "1C:v8.2 (2)");
+    EXPECT_EQ(tabs->tabText(2), "1C:8.1"); // no 8.1 list: the caption stays
+    InfobaseTreePage* page83 = trees->page(83);
+    ASSERT_NE(page83->selectedNode(), nullptr);
+    EXPECT_EQ(page83->selectedNode()->record->DBID, kGuidB); // reselected
 
-        tabs->setCurrentIndex(0);
-        page83->selectPosition(3);
-        trees->TreeRefresh();
-        EXPECT_EQ(page83->selectedPosition(), 3);
-        page83->selectPosition(4);
-        test::CatalogueBuilder()
-            .lf()
-            .infobase("Склад", kGuidB)
-            .connect("Srvr=\"s\";")
-            .write(box, test::Generation::V83);
-        ASSERT_EQ(trees->v8Refresh()->shortcut(), QKeySequence(Qt::Key_F5));
-        trees->v8Refresh()->trigger();
-        EXPECT_EQ(page83->selectedPosition(), 0); // fewer nodes now: the first node
-        EXPECT_EQ(tabs->tabText(0), "1C:v8.3 (1)");
-    }
+    tabs->setCurrentIndex(0);
+    page83->selectPosition(3);
+    trees->TreeRefresh();
+    EXPECT_EQ(page83->selectedPosition(), 3);
+    page83->selectPosition(4);
+    test::CatalogueBuilder()
+        .lf()
+        .infobase("Склад", kGuidB)
+        .connect("Srvr=\"s\";")
+        .write(box, test::Generation::V83);
+    ASSERT_EQ(trees->v8Refresh()->shortcut(), QKeySequence(Qt::Key_F5));
+    trees->v8Refresh()->trigger();
+    EXPECT_EQ(page83->selectedPosition(), 0); // fewer nodes now: the first node
+    EXPECT_EQ(tabs->tabText(0), "1C:v8.3 (1)");
 }
 
 namespace {
