@@ -469,6 +469,10 @@ struct SaveDialogAnswer {
             }
             noReplaceQuestion = dialog->testOption(QFileDialog::DontConfirmOverwrite);
             dialog->selectFile(fileName);
+            // selectFile() leaves the name field alone while it has the focus, which depends on
+            // the windows earlier tests left behind: the name is typed in as the user does.
+            if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                edit->setText(QFileInfo(fileName).fileName());
             static_cast<QDialog*>(dialog)->done(QDialog::Accepted); // past "replace?"
         });
     }
