@@ -2,6 +2,7 @@
 // command, the summary and exit code, the catalogue, and what the catalogue answers.
 #include "core/backup/BackupCatalogue.h"
 #include "core/params/PasswordProtection.h"
+#include "support/CatalogueBuilder.h"
 #include "support/FakePlatform.h"
 #include "support/HeldFile.h"
 #include "support/Sandbox.h"
@@ -29,22 +30,17 @@ class BackupAllCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         out = sandbox.makeDir("out");
-        QByteArray list;
+        velmora::test::CatalogueBuilder list;
         for (int n = 1; n <= kBases; ++n) {
             const QString base = sandbox.makeDir(QStringLiteral("bases/База %1").arg(n));
             QByteArray data;
             for (int i = 0; i < 5000; ++i)
                 data += "строка " + QByteArray::number(i * n % 997) + '\n';
             sandbox.writeFile(QStringLiteral("bases/База %1/1Cv8.1CD").arg(n), data);
-            list += QStringLiteral("[База %1]\r\nConnect=File=\"%2\";\r\nID=%3\r\nFolder=/\r\n")
-                        .arg(n)
-                        .arg(base, idOf(n))
-                        .toUtf8();
+            list.infobase(QStringLiteral("База %1").arg(n), idOf(n)).file(base);
         }
-        list +=
-            ("[Склад]\r\nConnect=Srvr=\"srv\";Ref=\"store\";\r\nID=" + idOf(9) + "\r\nFolder=/\r\n")
-                .toUtf8();
-        sandbox.writeFile("~/.1C/1cestart/ibases.v8i", list);
+        list.infobase("Склад", idOf(9)).server("srv", "store");
+        list.write(sandbox, velmora::test::Generation::V83);
         fake.install("1cv8/x86_64/8.3.20.1/1cv8");
     }
     ProcessOutput velmora(const QStringList& args) { return velmora::test::runVelmora(args); }
@@ -131,10 +127,10 @@ TEST_F(BackupAllCommandTest, AFailureIsSummedUpAndGivesExitOne) {
 }
 
 TEST_F(BackupAllCommandTest, NothingToSaveIsNoSuccess) {
-    sandbox.writeFile(
-        "~/.1C/1cv81/ibases.v8i",
-        ("[Склад]\r\nConnect=Srvr=\"srv\";Ref=\"store\";\r\nID=" + idOf(8) + "\r\nFolder=/\r\n")
-            .toUtf8());
+    velmora::test::CatalogueBuilder()
+        .infobase("Склад", idOf(8))
+        .server("srv", "store")
+        .write(sandbox, velmora::test::Generation::V81);
     ProcessOutput o = velmora({"backup", "--all", "--generation", "81", "--zip", "--dest", out});
     EXPECT_EQ(o.code, 1);
     EXPECT_TRUE(o.out.contains("Итого: сохранено 0 из 1, не сохранено 0, пропущено 1"));

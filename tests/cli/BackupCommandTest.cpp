@@ -2,6 +2,7 @@
 // password from standard input, the refusals with their messages and exit codes.
 #include "core/backup/BackupCatalogue.h"
 #include "core/params/PasswordProtection.h"
+#include "support/CatalogueBuilder.h"
 #include "support/FakePlatform.h"
 #include "support/HeldFile.h"
 #include "support/Sandbox.h"
@@ -33,15 +34,15 @@ protected:
     void SetUp() override {
         base = sandbox.makeDir("bases/Бухгалтерия");
         out = sandbox.makeDir("out");
-        sandbox.writeFile("~/.1C/1cestart/ibases.v8i",
-                          ("[Бухгалтерия]\r\nConnect=File=\"" + base + "\";\r\nID=" + kFileId +
-                           "\r\nFolder=/\r\nVersion=8.3\r\n"
-                           "[Склад]\r\nConnect=Srvr=\"srv\";Ref=\"store\";Pwd=\"ключ\";\r\nID=" +
-                           kServerId +
-                           "\r\nFolder=/\r\n"
-                           "[Нет]\r\nConnect=File=\"" +
-                           sandbox.path("gone") + "\";\r\nID=" + kGoneId + "\r\nFolder=/\r\n")
-                              .toUtf8());
+        velmora::test::CatalogueBuilder()
+            .infobase("Бухгалтерия", kFileId)
+            .file(base)
+            .line("Version", "8.3")
+            .infobase("Склад", kServerId)
+            .connect("Srvr=\"srv\";Ref=\"store\";Pwd=\"ключ\";")
+            .infobase("Нет", kGoneId)
+            .file(sandbox.path("gone"))
+            .write(sandbox, velmora::test::Generation::V83);
         exe = fake.install("1cv8/x86_64/8.3.20.1/1cv8");
     }
     ProcessOutput backup(const QStringList& args, const QByteArray& input = {}) {

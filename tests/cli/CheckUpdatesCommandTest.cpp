@@ -1,4 +1,5 @@
 #include "core/ini/IniFile.h"
+#include "support/CatalogueBuilder.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/Sandbox.h"
 #include "support/VelmoraProcess.h"
@@ -27,15 +28,13 @@ using Output = velmora::test::ProcessOutput;
 class CheckUpdatesCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QString list;
+        velmora::test::CatalogueBuilder list;
         for (const auto& [name, id] : {std::pair{"Бухгалтерия", kAcc},
                                        {"Торговля", kTrade},
                                        {"Без идентификатора", kNoId},
                                        {"Не проверять", kIdle}})
-            list += QStringLiteral("[%1]\r\nConnect=Srvr=\"srv\";Ref=\"%2\";\r\nID=%2\r\n"
-                                   "Folder=/\r\n")
-                        .arg(QString::fromUtf8(name), id);
-        sandbox.writeFile("~/.1C/1cestart/ibases.v8i", list.toUtf8());
+            list.infobase(QString::fromUtf8(name), id).server("srv", id);
+        list.write(sandbox, velmora::test::Generation::V83);
         QDir().mkpath(sandbox.settingsFolder());
         velmora::ini::IniFile defaults(sandbox.settingsFolder() + "default.ini");
         defaults.writeString("Default", "UpdateWebAddress", " " + server.base() + "/cfg/ ");

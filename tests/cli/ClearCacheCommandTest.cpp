@@ -1,4 +1,5 @@
 // velmora clear-cache as a user runs it: questions on the terminal, --yes, progress, exit codes.
+#include "support/CatalogueBuilder.h"
 #include "support/Sandbox.h"
 #include "support/VelmoraProcess.h"
 
@@ -23,10 +24,13 @@ class ClearCacheCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         data = sandbox.path("~/.1cv8/1C/1cv8/");
-        sandbox.writeFile("~/.1C/1cestart/ibases.v8i",
-                          "[Бухгалтерия]\nConnect=Srvr=\"s\";Ref=\"a\";\nID=" + kA.toUtf8() +
-                              "\nFolder=/\n[Склад]\nConnect=Srvr=\"s\";Ref=\"b\";\nID=" +
-                              kB.toUtf8() + "\nFolder=/\n");
+        velmora::test::CatalogueBuilder()
+            .lf()
+            .infobase("Бухгалтерия", kA)
+            .server("s", "a")
+            .infobase("Склад", kB)
+            .server("s", "b")
+            .write(sandbox, velmora::test::Generation::V83);
         for (const QString& id : {kA, kB, kOrphan}) {
             sandbox.writeFile("~/.1cv8/1C/1cv8/" + id + "/cache.bin", "x");
             sandbox.writeFile("~/.1cv8/1C/1cv8/" + id + "/user.pfl", "x");
@@ -92,8 +96,7 @@ TEST_F(ClearCacheCommandTest, RemovedConfigurationsGoByTheirRealNames) {
 
 TEST_F(ClearCacheCommandTest, AllInHardModeShowsProgressAndRemovesEverything) {
     // "For all" takes the removed configurations when the settings show them.
-    sandbox.writeFile("~/.config/1CVelmora/default.ini",
-                      "\xEF\xBB\xBF[Default]\r\nShowDelConfigs=1\r\n");
+    velmora::test::writeDefaultIni(sandbox, "[Default]\nShowDelConfigs=1\n");
     const Output o = run({"--all", "--hard", "--yes"});
     EXPECT_EQ(o.code, 0) << o.err.toStdString();
     for (const QString& id : {kA, kB, kOrphan})
@@ -133,8 +136,11 @@ TEST_F(ClearCacheCommandTest, MessagesAndExitCodes) {
 }
 
 TEST_F(ClearCacheCommandTest, AHostileIdInTheListReachesNothing) {
-    sandbox.writeFile("~/.1C/1cestart/ibases.v8i",
-                      "[Чужая]\nConnect=Srvr=\"s\";Ref=\"c\";\nID=../../../outside\nFolder=/\n");
+    velmora::test::CatalogueBuilder()
+        .lf()
+        .infobase("Чужая", "../../../outside")
+        .server("s", "c")
+        .write(sandbox, velmora::test::Generation::V83);
     const Output one = run({"--id", "../../../outside", "--hard", "--yes"});
     EXPECT_EQ(one.code, 1);
     EXPECT_TRUE(one.err.contains("не может быть именем каталога кэша")) << one.err.toStdString();

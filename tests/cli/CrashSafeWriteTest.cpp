@@ -1,4 +1,5 @@
 #include "crash-writer/RewriteRounds.h"
+#include "support/CatalogueBuilder.h"
 #include "support/Sandbox.h"
 #include "support/VelmoraProcess.h"
 
@@ -73,9 +74,10 @@ Seen checkRecord(const QString& path) {
 // program still starts and reads its lists.
 TEST(CrashSafeWrite, KilledWriterLeavesOldOrNewFileAndTheProgramStarts) {
     Sandbox box;
-    box.writeFile("~/.1C/1cestart/ibases.v8i", "[База]\r\nConnect=Srvr=\"s\";Ref=\"r\";\r\nID=" +
-                                                   QByteArray(velmora::test::kRewriteId) +
-                                                   "\r\nFolder=/\r\n");
+    velmora::test::CatalogueBuilder()
+        .infobase("База", velmora::test::kRewriteId)
+        .server("s", "r")
+        .write(box, velmora::test::Generation::V83);
     QDir().mkpath(box.settingsFolder());
     const QString settings = box.settingsFolder() + "default.ini";
     const QString record = box.settingsFolder() + "ibases83.ini";

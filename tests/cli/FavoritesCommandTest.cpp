@@ -1,5 +1,6 @@
 #include "core/catalogue/LastRunDate.h"
 #include "core/ini/IniFile.h"
+#include "support/CatalogueBuilder.h"
 #include "support/Sandbox.h"
 #include "support/VelmoraProcess.h"
 
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 using namespace velmora;
+using velmora::test::CatalogueBuilder;
+using velmora::test::Generation;
 using velmora::test::ProcessOutput;
 using velmora::test::runVelmora;
 using velmora::test::Sandbox;
@@ -22,24 +25,26 @@ const QString kOld = "cccccccc-0000-0000-0000-000000000003";
 // The cache folder of an infobase no longer listed: a removed configuration.
 const QString kGone = "dddddddd-0000-0000-0000-000000000004";
 
-QByteArray entry(const QString& name, const QString& id, const QString& folder,
-                 const QString& connect, const QString& version) {
-    return ("[" + name + "]\r\nConnect=" + connect + "\r\nID=" + id + "\r\nFolder=" + folder +
-            "\r\nVersion=" + version + "\r\n")
-        .toUtf8();
-}
-
 struct Catalogue {
     Sandbox box;
     Catalogue() {
         QDir().mkpath(box.settingsFolder());
-        box.writeFile("~/.1C/1cestart/ibases.v8i",
-                      entry("Отдел", "g", "/", "", "8.3") +
-                          entry("Бухгалтерия", kAcc, "/Отдел",
-                                "Srvr=\"s\";Ref=\"acc\";Usr=\"u\";Pwd=\"secret\";", "8.3") +
-                          entry("Склад", kStock, "/", "Srvr=\"s\";Ref=\"stock\";", "8.3"));
-        box.writeFile("~/.1C/1cv81/ibases.v8i",
-                      entry("Старая", kOld, "/", "Srvr=\"s\";Ref=\"old\";", "8.1"));
+        CatalogueBuilder()
+            .group("Отдел", "g")
+            .line("Version", "8.3")
+            .infobase("Бухгалтерия", kAcc)
+            .connect("Srvr=\"s\";Ref=\"acc\";Usr=\"u\";Pwd=\"secret\";")
+            .folder("/Отдел")
+            .line("Version", "8.3")
+            .infobase("Склад", kStock)
+            .server("s", "stock")
+            .line("Version", "8.3")
+            .write(box, Generation::V83);
+        CatalogueBuilder()
+            .infobase("Старая", kOld)
+            .server("s", "old")
+            .line("Version", "8.1")
+            .write(box, Generation::V81);
     }
     QString settingsFile(int generation) const {
         return box.settingsFolder() + "ibases" + QString::number(generation) + ".ini";
@@ -172,8 +177,7 @@ TEST(FavoriteCommand, AnUnreadableFileIsNotReplaced) {
 
 TEST(FavoriteCommand, GroupsAndRemovedConfigurationsAreRefusedWithAnError) {
     Catalogue c;
-    c.box.writeFile("~/.config/1CVelmora/default.ini",
-                    "\xEF\xBB\xBF[Default]\r\nShowDelConfigs=1\r\n");
+    velmora::test::writeDefaultIni(c.box, "[Default]\nShowDelConfigs=1\n");
     c.box.writeFile("~/.1cv8/1C/1cv8/" + kGone + "/cache.bin", "x");
     const ProcessOutput list = runVelmora({"list", "--generation", "83", "--json"});
     ASSERT_TRUE(list.out.contains("0-0-0-0-0") && list.out.contains(kGone))
@@ -222,8 +226,11 @@ TEST(FavoriteCommand, AFavoriteWhoseInfobaseLeftTheListIsRemovedFromItsStoredKey
 
 TEST(HistoryCommand, ControlCharactersOfACaptionAreShownEscaped) {
     Catalogue c;
-    c.box.writeFile("~/.1C/1cestart/ibases.v8i",
-                    entry("База\x07\x1b[2J\x1b[31m!", kAcc, "/", "Srvr=\"s\";Ref=\"a\";", "8.3"));
+    CatalogueBuilder()
+        .infobase("База\x07\x1b[2J\x1b[31m!", kAcc)
+        .server("s", "a")
+        .line("Version", "8.3")
+        .write(c.box, Generation::V83);
     c.store(83, kAcc, "LastRunDate", catalogue::FormatLastRunDate(at(2014, 12, 14, 9, 5, 3)));
     ProcessOutput r = runVelmora({"history"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();

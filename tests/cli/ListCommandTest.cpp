@@ -1,3 +1,4 @@
+#include "support/CatalogueBuilder.h"
 #include "support/Sandbox.h"
 
 #include <QJsonArray>
@@ -6,6 +7,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+using velmora::test::CatalogueBuilder;
+using velmora::test::Generation;
 using velmora::test::Sandbox;
 
 namespace {
@@ -31,13 +34,15 @@ TEST(ListCommand, JsonOfOneGenerationFollowsTheFormat) {
     Sandbox box;
     box.writeFile("bases/acc/1Cv8.1CD", QByteArray(2048, 'x'));
     box.writeFile("~/.1cv8/1C/1cv8/" + kGuid + "/f.bin", QByteArray(100, 'x'));
-    box.writeFile("~/.config/1CVelmora/ibases83.ini",
-                  "\xEF\xBB\xBF[" + kGuid.toUtf8() + "]\r\nLastRunDate=garbage\r\n");
-    box.writeFile("~/.1C/1cestart/ibases.v8i",
-                  "\xEF\xBB\xBF[Отдел]\r\nConnect=\r\nID=g\r\nFolder=/\r\n"
-                  "[Бух \"1\"]\r\nConnect=File=\"" +
-                      box.path("bases/acc").toUtf8() + "\";\r\nID=" + kGuid.toUtf8() +
-                      "\r\nFolder=/Отдел\r\nVersion=8.3\r\n");
+    CatalogueBuilder()
+        .bom()
+        .group("Отдел", "g")
+        .infobase("Бух \"1\"", kGuid)
+        .file(box.path("bases/acc"))
+        .folder("/Отдел")
+        .line("Version", "8.3")
+        .setting("LastRunDate", "garbage")
+        .write(box, Generation::V83);
     const ListRun r = list({"--generation", "83", "--json"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     // Keys in the documented order.
@@ -70,9 +75,10 @@ TEST(ListCommand, JsonOfOneGenerationFollowsTheFormat) {
 
 TEST(ListCommand, PasswordsInConnectionStringsAreMasked) {
     Sandbox box;
-    box.writeFile("~/.1C/1cestart/ibases.v8i",
-                  "[Srv]\r\nConnect=Srvr=\"s\";Ref=\"r\";Usr=\"u\";Pwd=\"se\"\"cr;et\";\r\nID=" +
-                      kGuid.toUtf8() + "\r\nFolder=/\r\n");
+    CatalogueBuilder()
+        .infobase("Srv", kGuid)
+        .connect("Srvr=\"s\";Ref=\"r\";Usr=\"u\";Pwd=\"se\"\"cr;et\";")
+        .write(box, Generation::V83);
     const ListRun r = list({"--generation", "83", "--json"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_FALSE(r.out.contains("cr;et")) << r.out.constData();
@@ -84,8 +90,11 @@ TEST(ListCommand, PasswordsInConnectionStringsAreMasked) {
 TEST(ListCommand, AllGenerationsInOrderAndBadListsDoNotStopTheOthers) {
     Sandbox box;
     box.makeDir("~/.1C/1cv81/ibases.v8i"); // a folder where the 8.1 list should be
-    box.writeFile("~/.1C/1cestart/ibases.v8i",
-                  "[A]\nConnect=Srvr=\"s\";\nID=../../etc\nFolder=/\n");
+    CatalogueBuilder()
+        .lf()
+        .infobase("A", "../../etc")
+        .connect("Srvr=\"s\";")
+        .write(box, Generation::V83);
     const ListRun r = list({"--json"});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("ibases.v8i")) << r.err.toStdString();
@@ -102,9 +111,11 @@ TEST(ListCommand, AllGenerationsInOrderAndBadListsDoNotStopTheOthers) {
 TEST(ListCommand, TextTreeAndArgumentErrors) {
     Sandbox box;
     box.writeFile("bases/acc/1Cv8.1CD", QByteArray(1536, 'x'));
-    box.writeFile("~/.1C/1cestart/ibases.v8i", "[Бухгалтерия]\nConnect=File=\"" +
-                                                   box.path("bases/acc").toUtf8() +
-                                                   "\";\nID=" + kGuid.toUtf8() + "\nFolder=/\n");
+    CatalogueBuilder()
+        .lf()
+        .infobase("Бухгалтерия", kGuid)
+        .file(box.path("bases/acc"))
+        .write(box, Generation::V82);
     const ListRun r = list({"--generation=82"});
     EXPECT_EQ(r.code, 0);
     const QString text = QString::fromUtf8(r.out);
@@ -118,9 +129,11 @@ TEST(ListCommand, TextTreeAndArgumentErrors) {
 
 TEST(ListCommand, ControlCharactersOfCaptionsAreShownEscaped) {
     Sandbox box;
-    box.writeFile("~/.1C/1cestart/ibases.v8i", "[База\x07\x1b[2J\x1b[31m!]\n"
-                                               "Connect=Srvr=\"s\";Ref=\"a\";\nID=" +
-                                                   kGuid.toUtf8() + "\nFolder=/\n");
+    CatalogueBuilder()
+        .lf()
+        .infobase("База\x07\x1b[2J\x1b[31m!", kGuid)
+        .server("s", "a")
+        .write(box, Generation::V83);
     const ListRun r = list({"--generation", "83"});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     const QString text = QString::fromUtf8(r.out);

@@ -1,3 +1,4 @@
+#include "support/CatalogueBuilder.h"
 #include "support/Sandbox.h"
 #include "support/VelmoraProcess.h"
 
@@ -17,16 +18,25 @@ ProcessOutput list(const QStringList& args) {
 
 // Two 8.3 infobases in a group, one at the top whose password is "бух", one 8.2 infobase.
 void writeList(const Sandbox& box) {
-    box.writeFile("~/.1C/1cestart/ibases.v8i",
-                  "\xEF\xBB\xBF[Отдел]\r\nConnect=\r\nID=g\r\nFolder=/\r\nVersion=8.3\r\n"
-                  "[Бухгалтерия]\r\nConnect=Srvr=\"srv\";Ref=\"buh\";\r\nID=id-buh\r\n"
-                  "Folder=/Отдел\r\nVersion=8.3\r\n"
-                  "[Ёлки]\r\nConnect=Srvr=\"srv\";Ref=\"elki\";\r\nID=id-elki\r\n"
-                  "Folder=/Отдел\r\nVersion=8.3\r\n"
-                  "[Зарплата]\r\nConnect=Srvr=\"srv\";Ref=\"zup\";Usr=\"u\";Pwd=\"бух\";\r\n"
-                  "ID=id-zup\r\nFolder=/\r\nVersion=8.3\r\n"
-                  "[Торговля]\r\nConnect=Srvr=\"srv\";Ref=\"ut\";\r\nID=id-ut\r\nFolder=/\r\n"
-                  "Version=8.2\r\n");
+    velmora::test::CatalogueBuilder()
+        .bom()
+        .group("Отдел", "g")
+        .line("Version", "8.3")
+        .infobase("Бухгалтерия", "id-buh")
+        .server("srv", "buh")
+        .folder("/Отдел")
+        .line("Version", "8.3")
+        .infobase("Ёлки", "id-elki")
+        .server("srv", "elki")
+        .folder("/Отдел")
+        .line("Version", "8.3")
+        .infobase("Зарплата", "id-zup")
+        .connect("Srvr=\"srv\";Ref=\"zup\";Usr=\"u\";Pwd=\"бух\";")
+        .line("Version", "8.3")
+        .infobase("Торговля", "id-ut")
+        .server("srv", "ut")
+        .line("Version", "8.2")
+        .write(box, velmora::test::Generation::V83);
 }
 
 // Captions of a JSON tree, nested ones after their parent.

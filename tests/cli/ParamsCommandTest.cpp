@@ -1,5 +1,6 @@
 #include "core/ini/IniFile.h"
 #include "core/params/PasswordProtection.h"
+#include "support/CatalogueBuilder.h"
 #include "support/FakePlatform.h"
 #include "support/Sandbox.h"
 #include "support/VelmoraProcess.h"
@@ -23,10 +24,11 @@ class ParamsCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         base = sandbox.makeDir("bases/Зарплата");
-        sandbox.writeFile("~/.1C/1cestart/ibases.v8i",
-                          ("[Зарплата]\r\nConnect=File=\"" + base + "\";\r\nID=" + kId +
-                           "\r\nFolder=/\r\nVersion=8.3\r\n")
-                              .toUtf8());
+        velmora::test::CatalogueBuilder()
+            .infobase("Зарплата", kId)
+            .file(base)
+            .line("Version", "8.3")
+            .write(sandbox, velmora::test::Generation::V83);
     }
     static ProcessOutput params(const QStringList& args, const QByteArray& input = {}) {
         return velmora::test::runVelmora(QStringList("params") + args, input);

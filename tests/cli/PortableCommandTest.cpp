@@ -3,6 +3,7 @@
 #include "cli/Cli.h"
 #include "core/ini/IniFile.h"
 #include "core/settings/SettingsLocation.h"
+#include "support/CatalogueBuilder.h"
 #include "support/FakePlatform.h"
 #include "support/FixedRemovableProbe.h"
 #include "support/Sandbox.h"
@@ -28,12 +29,15 @@ protected:
 
         base = sandbox.makeDir("bases/Склад");
         // The host has a list of its own; the copy on the stick names another one.
-        sandbox.writeFile("~/.1C/1cestart/ibases.v8i",
-                          "[Чужая]\r\nConnect=File=\"/nowhere\";\r\nID=host\r\nFolder=/\r\n");
-        stickList = sandbox.writeFile("stick/Apps/ibases.v8i",
-                                      ("[Склад]\r\nConnect=File=\"" + base + "\";\r\nID=" + kId +
-                                       "\r\nFolder=/\r\nVersion=8.3\r\n")
-                                          .toUtf8());
+        velmora::test::CatalogueBuilder()
+            .infobase("Чужая", "host")
+            .file("/nowhere")
+            .write(sandbox, velmora::test::Generation::V83);
+        stickList = velmora::test::CatalogueBuilder()
+                        .infobase("Склад", kId)
+                        .file(base)
+                        .line("Version", "8.3")
+                        .writeTo(sandbox, "stick/Apps/ibases.v8i");
         sandbox.writeFile(
             "stick/Apps/1CVelmora/default.ini",
             ("\xEF\xBB\xBF[IBases]\r\nCheck83=1\r\nv83=" + stickList + "\r\n").toUtf8());

@@ -1,6 +1,7 @@
 #include "core/ini/IniFile.h"
 #include "core/params/PasswordProtection.h"
 #include "platform/SecretStore.h"
+#include "support/CatalogueBuilder.h"
 #include "support/FakePlatform.h"
 #include "support/OrphanWatch.h"
 #include "support/ReadOnlyFolder.h"
@@ -33,12 +34,13 @@ class RunCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         base = sandbox.makeDir("bases/Бухгалтерия");
-        sandbox.writeFile("~/.1C/1cestart/ibases.v8i",
-                          ("[Бухгалтерия]\r\nConnect=File=\"" + base + "\";\r\nID=" + kFileId +
-                           "\r\nFolder=/\r\nVersion=8.3\r\n"
-                           "[Склад]\r\nConnect=Srvr=\"srv\";Ref=\"store\";\r\nID=" +
-                           kServerId + "\r\nFolder=/\r\n")
-                              .toUtf8());
+        velmora::test::CatalogueBuilder()
+            .infobase("Бухгалтерия", kFileId)
+            .file(base)
+            .line("Version", "8.3")
+            .infobase("Склад", kServerId)
+            .server("srv", "store")
+            .write(sandbox, velmora::test::Generation::V83);
         starter = fake.install("1cv8/common/1cestart");
     }
     Output run(const QStringList& args) {
@@ -207,8 +209,7 @@ TEST_F(RunCommandTest, TellsWhatIsWrongOnStderr) {
 TEST_F(RunCommandTest, ARemovedConfigurationIsNeverStarted) {
     // The cache folder of an infobase no longer listed, shown as a removed configuration.
     const QString gone = "99999999-aaaa-bbbb-cccc-000000000009";
-    sandbox.writeFile("~/.config/1CVelmora/default.ini",
-                      "\xEF\xBB\xBF[Default]\r\nShowDelConfigs=1\r\n");
+    velmora::test::writeDefaultIni(sandbox, "[Default]\nShowDelConfigs=1\n");
     sandbox.writeFile("~/.1cv8/1C/1cv8/" + gone + "/cache.bin", "x");
     for (const QStringList& args :
          {QStringList{"--id", gone, "--dry-run"}, QStringList{"--id", gone},

@@ -1,5 +1,6 @@
 // The command line with settings files it cannot read: it says so on stderr, goes on with the
 // defaults and writes nothing over them.
+#include "support/CatalogueBuilder.h"
 #include "support/FakePlatform.h"
 #include "support/Sandbox.h"
 #include "support/VelmoraProcess.h"
@@ -26,10 +27,11 @@ class StoredFilesCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         base = box.makeDir("bases/Бухгалтерия");
-        box.writeFile("~/.1C/1cestart/ibases.v8i",
-                      ("[Бухгалтерия]\r\nConnect=File=\"" + base + "\";\r\nID=" + kId +
-                       "\r\nFolder=/\r\nVersion=8.3\r\n")
-                          .toUtf8());
+        velmora::test::CatalogueBuilder()
+            .infobase("Бухгалтерия", kId)
+            .file(base)
+            .line("Version", "8.3")
+            .write(box, velmora::test::Generation::V83);
         fake.install("1cv8/common/1cestart");
     }
     Sandbox box;

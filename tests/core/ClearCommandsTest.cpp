@@ -4,6 +4,7 @@
 #include "core/cache/CacheClearing.h"
 #include "core/cache/DataFolders.h"
 #include "core/catalogue/TreeFill.h"
+#include "support/CatalogueBuilder.h"
 #include "support/Immutable.h"
 #include "support/RecordingSink.h"
 #include "support/Sandbox.h"
@@ -81,15 +82,17 @@ protected:
     void SetUp() override {
         roaming = box.path("~/.1cv8/1C/1cv8/");
         local = box.makeDir("local") + "/";
-        box.writeFile("~/.1C/1cestart/ibases.v8i",
-                      "[Отдел]\nConnect=\nID=g\nFolder=/\n"
-                      "[Бухгалтерия]\nConnect=Srvr=\"s\";Ref=\"a\";\nID=" +
-                          kA.toUtf8() +
-                          "\nFolder=/Отдел\n"
-                          "[Склад]\nConnect=Srvr=\"s\";Ref=\"b\";\nID=" +
-                          kB.toUtf8() +
-                          "\nFolder=/\n"
-                          "[Чужая]\nConnect=Srvr=\"s\";Ref=\"c\";\nID=../victim\nFolder=/\n");
+        velmora::test::CatalogueBuilder()
+            .lf()
+            .group("Отдел", "g")
+            .infobase("Бухгалтерия", kA)
+            .server("s", "a")
+            .folder("/Отдел")
+            .infobase("Склад", kB)
+            .server("s", "b")
+            .infobase("Чужая", "../victim")
+            .server("s", "c")
+            .write(box, velmora::test::Generation::V83);
         box.writeFile("~/.1cv8/1C/victim/keep.txt", "precious");
         for (const QString& id : {kA, kB, kOrphan1, kOrphan2}) {
             box.writeFile("~/.1cv8/1C/1cv8/" + id + "/cache.bin", "x");
@@ -360,8 +363,11 @@ class PlatformFolderId : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         roaming = box.path("~/.1cv8/1C/1cv8/");
-        box.writeFile("~/.1C/1cestart/ibases.v8i", "[Шаблоны]\nConnect=Srvr=\"s\";Ref=\"t\";\nID=" +
-                                                       QByteArray(GetParam()) + "\nFolder=/\n");
+        velmora::test::CatalogueBuilder()
+            .lf()
+            .infobase("Шаблоны", QString::fromUtf8(GetParam()))
+            .server("s", "t")
+            .write(box, velmora::test::Generation::V83);
         kept =
             box.writeFile("~/.1cv8/1C/1cv8/" + QString::fromUtf8(GetParam()) + "/t.st", "template");
         fill = fill83(box);

@@ -217,12 +217,8 @@ TEST_F(CreateInfobaseShortcutTest, AReplacedShortcutWithAPasswordBecomesOwnerOnl
 // The answer to the password question decides what the shortcut carries and who may read it.
 TEST_F(CreateInfobaseShortcutTest, APasswordRefusedLeavesAnEmptyPasswordKey) {
     storeRecord("Иванов", "секрет");
-    struct Answers : velmora::MessageSink {
-        int asked = 0;
-        void showMessage(const QString&) override {}
-        bool askQuestion(const QString&) override { return ++asked == 1; }
-    } answers;
-    velmora::setMessageSink(&answers);
+    RecordingSink answers(false);
+    answers.answers = {true};
     const QString path = CreateInfobaseShortcut(infobase());
     velmora::setMessageSink(nullptr);
     ASSERT_FALSE(path.isEmpty());
@@ -238,15 +234,9 @@ TEST_F(CreateInfobaseShortcutTest, ReplacingAskedAndNoKeepsTheOldFile) {
     storeRecord({}, {});
     const QString old = sandbox.writeFile("~/Desktop/Торговля [11.5.1.1].desktop", "old");
     ASSERT_EQ(old, desktop() + "Торговля [11.5.1.1].desktop");
-    struct Answers : velmora::MessageSink {
-        QStringList asked, shown;
-        void showMessage(const QString& t) override { shown << t; }
-        bool askQuestion(const QString& t) override {
-            asked << t;
-            return asked.size() == 1;
-        }
-    } answers;
-    velmora::setMessageSink(&answers);
+    RecordingSink answers(false);
+    answers.answers = {true};
+    answers.errorsAsMessages = true;
     EXPECT_EQ(CreateInfobaseShortcut(infobase()), QString());
     velmora::setMessageSink(nullptr);
     EXPECT_EQ(answers.asked.value(1), "Ярлык с таким именем уже существует!\r\nЗаменить?")

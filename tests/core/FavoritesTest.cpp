@@ -1,6 +1,7 @@
 #include "core/favorites/Favorites.h"
 #include "core/catalogue/TreeFill.h"
 #include "core/ini/IniFile.h"
+#include "support/CatalogueBuilder.h"
 #include "support/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 using namespace velmora;
 using namespace velmora::favorites;
 using catalogue::TreeNode;
+using velmora::test::CatalogueBuilder;
+using velmora::test::Generation;
 using velmora::test::Sandbox;
 
 namespace {
@@ -16,19 +19,12 @@ const QString kGuidA = "aaaaaaaa-0000-0000-0000-000000000001";
 const QString kGuidB = "bbbbbbbb-0000-0000-0000-000000000002";
 const QString kGuidC = "cccccccc-0000-0000-0000-000000000003";
 
-QByteArray entry(const QString& name, const QString& id, const QString& folder = "/",
-                 const QString& connect = "Srvr=\"s\";Ref=\"r\";") {
-    return ("[" + name + "]\r\nConnect=" + connect + "\r\nID=" + id + "\r\nFolder=" + folder +
-            "\r\n")
-        .toUtf8();
-}
-
 // A list file and the per-infobase files of 8.2 and 8.3 in a sandbox, filled as the window does.
 struct Catalogue {
     Sandbox box;
     QString list;
-    explicit Catalogue(const QByteArray& listBytes) {
-        list = box.writeFile("~/.1C/1cestart/ibases.v8i", listBytes);
+    explicit Catalogue(const CatalogueBuilder& builder) {
+        list = builder.write(box, Generation::V83);
     }
     QString settingsFile(int generation) const {
         return box.settingsFolder() + "ibases" + QString::number(generation) + ".ini";
@@ -90,8 +86,13 @@ TEST(Favorites, StoredFavoritesComeInFileOrderWithTheirNamesOrTheUnknownName) {
 }
 
 TEST(Favorites, AFillShowsTheFavoritesOfItsTreeOnly) {
-    Catalogue c(entry("Бухгалтерия", kGuidA) + entry("Склад", kGuidB) +
-                entry("Зарплата", kGuidC, "/", "File=\"/nowhere\";"));
+    Catalogue c(CatalogueBuilder()
+                    .infobase("Бухгалтерия", kGuidA)
+                    .server("s", "r")
+                    .infobase("Склад", kGuidB)
+                    .server("s", "r")
+                    .infobase("Зарплата", kGuidC)
+                    .file("/nowhere"));
     // C is a favorite, then A; B is not; "gone" is no longer listed.
     c.writeSettings(83, "[" + kGuidC.toUtf8() +
                             "]\nFavorites=1\nFavoritesName=ЗП\n"
@@ -127,13 +128,13 @@ TEST(Favorites, AFillShowsTheFavoritesOfItsTreeOnly) {
 }
 
 TEST(Favorites, AnIdThatOnlyDiffersInCaseIsNoFavorite) {
-    Catalogue c(entry("Склад", kGuidB));
+    Catalogue c(CatalogueBuilder().infobase("Склад", kGuidB).server("s", "r"));
     c.writeSettings(83, "[" + kGuidB.toUpper().toUtf8() + "]\nFavorites=1\nFavoritesName=Ф\n");
     EXPECT_TRUE(c.fill(83).tree.topLevel()[0]->children.empty());
 }
 
 TEST(Favorites, RefillingReplacesTheFavoritesAndATreeWithoutGroupIsLeftAlone) {
-    Catalogue c(entry("Склад", kGuidB));
+    Catalogue c(CatalogueBuilder().infobase("Склад", kGuidB).server("s", "r"));
     catalogue::FillResult r = c.fill(83);
     ini::IniFile file;
     file.writeBool(kGuidB, "Favorites", true);

@@ -9,6 +9,7 @@
 #include "core/backup/ZipVerify.h"
 #include "core/catalogue/TreeFill.h"
 #include "core/diag/EventLog.h"
+#include "support/CatalogueBuilder.h"
 #include "support/Sandbox.h"
 #include "support/WaitFor.h"
 
@@ -74,10 +75,14 @@ protected:
 } // namespace
 
 TEST_F(FleetBackupTest, TargetsAreTheListedInfobasesEachOnce) {
-    sandbox.writeFile("~/.1C/1cestart/ibases.v8i",
-                      "[Группа]\r\nID=g\r\nFolder=/\r\n"
-                      "[Один]\r\nConnect=File=\"/a\";\r\nID=1\r\nFolder=/Группа\r\n"
-                      "[Два]\r\nConnect=Srvr=\"s\";Ref=\"r\";\r\nID=2\r\nFolder=/\r\n");
+    velmora::test::CatalogueBuilder()
+        .infobase("Группа", "g") // no Connect line at all: still a group
+        .infobase("Один", "1")
+        .file("/a")
+        .folder("/Группа")
+        .infobase("Два", "2")
+        .server("s", "r")
+        .write(sandbox, velmora::test::Generation::V83);
     const velmora::catalogue::FillResult filled = velmora::catalogue::FillGeneration(83, false);
     const QVector<FleetTarget> found = FleetTargets(filled.tree);
     ASSERT_EQ(found.size(), 2);

@@ -5,6 +5,7 @@
 #include "core/cache/Locks.h"
 #include "core/catalogue/TreeFill.h"
 #include "core/params/InfobaseParams.h"
+#include "support/CatalogueBuilder.h"
 #include "support/PipeWatchdog.h"
 #include "support/Sandbox.h"
 
@@ -60,10 +61,10 @@ TEST_P(HostileId, GivesNoCacheSizeOrStateInTheTree) {
     box.writeFile(planted + "/cache.bin", QByteArray(5000, 'x'));
     velmora::catalogue::FillOptions o;
     o.generation = 83;
-    o.listFile =
-        box.writeFile("~/.1C/1cestart/ibases.v8i",
-                      "[Злая]\r\nConnect=Srvr=\"s\";Ref=\"r\";\r\nID=" + QByteArray(GetParam()) +
-                          "\r\nFolder=/\r\n");
+    o.listFile = velmora::test::CatalogueBuilder()
+                     .infobase("Злая", QString::fromUtf8(GetParam()))
+                     .server("s", "r")
+                     .write(box, velmora::test::Generation::V83);
     o.infobaseSettingsFile = box.settingsFolder() + "ibases83.ini";
     o.measureCacheSizes = true;
     const velmora::catalogue::FillResult r = velmora::catalogue::TreeFill(o);

@@ -1,5 +1,6 @@
 // Cache clearing from the main window: the controls, the tree menu item, one infobase, a removed
 // configuration, all infobases with the progress bar, and a refill in the middle of it.
+#include "MainWindowFixture.h"
 #include "core/cache/ClearCommands.h"
 #include "core/catalogue/DataTree.h"
 #include "core/diag/EventLog.h"
@@ -8,6 +9,7 @@
 #include "gui/mainwindow/TFormMain.h"
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
+#include "support/CatalogueBuilder.h"
 #include "support/FixedRemovableProbe.h"
 #include "support/RecordingSink.h"
 #include "support/Sandbox.h"
@@ -38,42 +40,28 @@ const QString kA = "aaaaaaaa-0000-0000-0000-000000000001";
 const QString kB = "bbbbbbbb-0000-0000-0000-000000000002";
 const QString kOrphan = "11111111-0000-0000-0000-00000000000e";
 
-class CacheClearingWindow : public ::testing::Test {
+class CacheClearingWindow : public test::MainWindowFixture {
 protected:
     void SetUp() override {
-        settings::setRemovableDeviceProbe(&fixed);
+        MainWindowFixture::SetUp();
         data = box.path("~/.1cv8/1C/1cv8/");
-        box.writeFile("~/.1C/1cestart/ibases.v8i",
-                      "[Бухгалтерия]\nConnect=Srvr=\"s\";Ref=\"a\";\nID=" + kA.toUtf8() +
-                          "\nFolder=/\n[Склад]\nConnect=Srvr=\"s\";Ref=\"b\";\nID=" + kB.toUtf8() +
-                          "\nFolder=/\n");
-        box.writeFile("~/.config/1CVelmora/default.ini",
-                      "\xEF\xBB\xBF[Default]\r\nv8version=0\r\nShowDelConfigs=1\r\n");
+        test::CatalogueBuilder()
+            .lf()
+            .infobase("Бухгалтерия", kA)
+            .server("s", "a")
+            .infobase("Склад", kB)
+            .server("s", "b")
+            .write(box, test::Generation::V83);
+        test::writeDefaultIni(box, "[Default]\nv8version=0\nShowDelConfigs=1\n");
         for (const QString& id : {kA, kB, kOrphan}) {
             box.writeFile("~/.1cv8/1C/1cv8/" + id + "/cache.bin", "x");
             box.writeFile("~/.1cv8/1C/1cv8/" + id + "/user.pfl", "x");
         }
-        form = std::make_unique<gui::TFormMain>();
-        form->show();
-        ASSERT_TRUE(waitFor([&] { return form->treeFilled(83); }));
-        form->PageControl1()->setCurrentIndex(gui::TFormMain::Tab83);
-        page = form->infobaseTrees()->page(83);
+        ASSERT_NO_FATAL_FAILURE(openWindow());
         panel = form->cacheClearing();
         panel->setPauses(20, 20);
         QObject::connect(panel, &CacheClearingPanel::clearingFinished,
                          [this](cache::ClearResult r) { results << r; });
-    }
-    void TearDown() override {
-        form->setForceClose();
-        form->close();
-        form.reset();
-        settings::setRemovableDeviceProbe(nullptr);
-        diag::InitLog(box.path("unused/"), false);
-    }
-    void select(const QString& id) {
-        catalogue::TreeNode* node = page->GetNodeByDataID(id, true);
-        ASSERT_NE(node, nullptr);
-        page->selectNode(node);
     }
     QStringList entries(const QString& id) const {
         QStringList e = QDir(data + id).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
@@ -81,10 +69,6 @@ protected:
         return e;
     }
 
-    test::Sandbox box;
-    test::FixedRemovableProbe fixed{false};
-    std::unique_ptr<gui::TFormMain> form;
-    InfobaseTreePage* page = nullptr;
     CacheClearingPanel* panel = nullptr;
     QString data;
     QVector<cache::ClearResult> results;

@@ -1,6 +1,7 @@
 // The details of the selected infobase and the small commands of the trees in the real window:
 // every kind of node with its texts and enable rules, copying, the folder links, saving a copy
 // of the list file and the platform's own list editor.
+#include "MainWindowFixture.h"
 #include "core/catalogue/DataTree.h"
 #include "core/catalogue/LastRunDate.h"
 #include "core/diag/EventLog.h"
@@ -17,6 +18,7 @@
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
 #include "gui/widgets/LinkLabel.h"
+#include "support/CatalogueBuilder.h"
 #include "support/FakePlatform.h"
 #include "support/FixedRemovableProbe.h"
 #include "support/RecordingSink.h"
@@ -72,25 +74,25 @@ const QString kNever = "cccccccc-0000-0000-0000-000000000003";
 const QString kOrphan = "11111111-0000-0000-0000-00000000000e";
 const QString kServerConnect = "Srvr=\"s\";Ref=\"b\";Usr=\"u\";Pwd=\"тайна\";";
 
-class DetailsWindow : public ::testing::Test {
+class DetailsWindow : public test::MainWindowFixture {
 protected:
     void SetUp() override {
-        settings::setRemovableDeviceProbe(&fixed);
+        MainWindowFixture::SetUp();
         base = box.makeDir("bases/Бухгалтерия");
         box.writeFile("bases/Бухгалтерия/1Cv8.1CD", QByteArray(1536, 'x'));
-        box.writeFile("~/.1C/1cestart/ibases.v8i",
-                      "[Отдел]\nConnect=\nID=g\nFolder=/\n"
-                      "[Бухгалтерия]\nConnect=File=\"" +
-                          base.toUtf8() + "\";\nID=" + kFile.toUtf8() +
-                          "\nFolder=/Отдел\n"
-                          "[Склад]\nConnect=" +
-                          kServerConnect.toUtf8() + "\nID=" + kServer.toUtf8() +
-                          "\nFolder=/\n"
-                          "[Новая]\nConnect=Srvr=\"s\";Ref=\"n\";\nID=" +
-                          kNever.toUtf8() + "\nFolder=/\n");
-        box.writeFile("~/.config/1CVelmora/default.ini",
-                      "\xEF\xBB\xBF[Default]\r\nv8version=0\r\nShowDelConfigs=1\r\nBackupPath=" +
-                          box.path("backup").toUtf8() + "\r\n");
+        test::CatalogueBuilder()
+            .lf()
+            .group("Отдел", "g")
+            .infobase("Бухгалтерия", kFile)
+            .file(base)
+            .folder("/Отдел")
+            .infobase("Склад", kServer)
+            .connect(kServerConnect)
+            .infobase("Новая", kNever)
+            .server("s", "n")
+            .write(box, test::Generation::V83);
+        test::writeDefaultIni(box, "[Default]\nv8version=0\nShowDelConfigs=1\nBackupPath=" +
+                                       box.path("backup").toUtf8() + "\n");
         box.writeFile("~/.1cv8/1C/1cv8/" + kFile + "/cache.bin", QByteArray(2048, 'x'));
         box.writeFile("~/.1cv8/1C/1cv8/" + kOrphan + "/cache.bin", QByteArray(4096, 'x'));
         ini::IniFile stamps(box.settingsFolder() + "ibases83.ini");
@@ -99,27 +101,11 @@ protected:
             catalogue::FormatLastRunDate(QDateTime(QDate(2014, 3, 15), QTime(9, 5, 7))));
         ASSERT_TRUE(stamps.save());
 
-        form = std::make_unique<TFormMain>();
+        ASSERT_NO_FATAL_FAILURE(openWindow());
         // "Действия" is enabled by the selection like the launch actions.
         butActions = form->findChild<QWidget*>("ButActions");
         ASSERT_NE(butActions, nullptr);
-        form->show();
-        ASSERT_TRUE(waitFor([&] { return form->treeFilled(83); }));
-        form->PageControl1()->setCurrentIndex(TFormMain::Tab83);
-        page = form->infobaseTrees()->page(83);
         ASSERT_TRUE(waitFor([&] { return !page->sizesPending(); }));
-    }
-    void TearDown() override {
-        form->setForceClose();
-        form->close();
-        form.reset();
-        settings::setRemovableDeviceProbe(nullptr);
-        diag::InitLog(box.path("unused/"), false);
-    }
-    void select(const QString& id) {
-        catalogue::TreeNode* node = page->GetNodeByDataID(id, true);
-        ASSERT_NE(node, nullptr) << id.toStdString();
-        page->selectNode(node);
     }
     QLabel* link() const { return form->details()->LabelFolderIB(); }
     QLabel* lastDate() const { return form->details()->LabelLastDate(); }
@@ -128,10 +114,6 @@ protected:
         return form->infobaseTrees()->PopupMenuCache()->findChild<QAction*>(name);
     }
 
-    test::Sandbox box;
-    test::FixedRemovableProbe fixed{false};
-    std::unique_ptr<TFormMain> form;
-    InfobaseTreePage* page = nullptr;
     QWidget* butActions = nullptr;
     QString base;
 };
@@ -487,6 +469,10 @@ struct SaveDialogAnswer {
             }
             noReplaceQuestion = dialog->testOption(QFileDialog::DontConfirmOverwrite);
             dialog->selectFile(fileName);
+            // selectFile() leaves the name field alone while it has the focus, which depends on
+            // the windows earlier tests left behind: the name is typed in as the user does.
+            if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                edit->setText(QFileInfo(fileName).fileName());
             static_cast<QDialog*>(dialog)->done(QDialog::Accepted); // past "replace?"
         });
     }

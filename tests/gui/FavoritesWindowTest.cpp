@@ -14,7 +14,9 @@
 #include "gui/trees/HistoryModel.h"
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
+#include "support/CatalogueBuilder.h"
 #include "support/FakePlatform.h"
+#include "support/RecordingSink.h"
 #include "support/Sandbox.h"
 
 #include <QAction>
@@ -35,7 +37,9 @@ using velmora::catalogue::TreeNode;
 using velmora::gui::HistoryModel;
 using velmora::gui::InfobaseTreePage;
 using velmora::gui::TFormMain;
+using velmora::test::CatalogueBuilder;
 using velmora::test::FakePlatform;
+using velmora::test::Generation;
 using velmora::test::Sandbox;
 
 namespace {
@@ -45,23 +49,9 @@ const QString kStock = "bbbbbbbb-0000-0000-0000-000000000002"; // 8.3
 const QString kOld = "cccccccc-0000-0000-0000-000000000003";   // 8.1
 const QString kPay = "dddddddd-0000-0000-0000-000000000004";   // 8.2
 
-QByteArray entry(const QString& name, const QString& id, const QString& folder,
-                 const QString& connect, const QString& version) {
-    return ("[" + name + "]\r\nConnect=" + connect + "\r\nID=" + id + "\r\nFolder=" + folder +
-            (version.isEmpty() ? QString() : "\r\nVersion=" + version) + "\r\n")
-        .toUtf8();
-}
-
 QDateTime at(int year, int month, int day, int h, int m, int s) {
     return QDateTime(QDate(year, month, day), QTime(h, m, s));
 }
-
-class Recording : public MessageSink {
-public:
-    void showMessage(const QString& text) override { shown << text; }
-    bool askQuestion(const QString&) override { return false; }
-    QStringList shown;
-};
 
 class FavoritesWindowTest : public ::testing::Test {
 protected:
@@ -69,15 +59,27 @@ protected:
         // Error reports go beside an executable in the sandbox, and only for this test.
         settings::setExecutablePath(box.makeDir("app") + "/velmora");
         diag::resetErrorReportFolder();
-        box.writeFile("~/.1C/1cestart/ibases.v8i",
-                      entry("Отдел", "g", "/", "", "") +
-                          entry("Бухгалтерия", kAcc, "/Отдел", "Srvr=\"s\";Ref=\"acc\";", "8.3") +
-                          entry("Склад", kStock, "/", "Srvr=\"s\";Ref=\"stock\";", "8.3") +
-                          entry("Зарплата", kPay, "/", "Srvr=\"s\";Ref=\"pay\";", "8.2"));
-        box.writeFile("~/.1C/1cv81/ibases.v8i",
-                      entry("Старая", kOld, "/", "Srvr=\"s\";Ref=\"old\";", "8.1"));
+        CatalogueBuilder()
+            .group("Отдел", "g")
+            .infobase("Бухгалтерия", kAcc)
+            .server("s", "acc")
+            .folder("/Отдел")
+            .line("Version", "8.3")
+            .infobase("Склад", kStock)
+            .server("s", "stock")
+            .line("Version", "8.3")
+            .infobase("Зарплата", kPay)
+            .server("s", "pay")
+            .line("Version", "8.2")
+            .write(box, Generation::V83);
+        CatalogueBuilder()
+            .infobase("Старая", kOld)
+            .server("s", "old")
+            .line("Version", "8.1")
+            .write(box, Generation::V81);
         form = std::make_unique<TFormMain>();
-        setMessageSink(&sink);
+        sink.install();
+        sink.errorsAsMessages = true;
         form->settingsPageWidget()->ComboAfterRun->setCurrentIndex(3); // nothing after a start
         form->PageControl1()->setCurrentIndex(TFormMain::Tab83);
     }
@@ -138,7 +140,7 @@ protected:
     }
 
     Sandbox box;
-    Recording sink;
+    velmora::test::RecordingSink sink;
     std::unique_ptr<TFormMain> form;
 };
 
@@ -426,10 +428,10 @@ TEST_F(QuickLaunchStartTest, ATrayEntryStartsItsFavoriteAndShiftCtrlStartsDesign
 }
 
 TEST_F(FavoritesWindowTest, TheThirdFavoriteOf82SelectsTheNodeAtPositionThree) {
-    box.writeFile("~/.1C/1cestart/ibases.v8i",
-                  entry("A", "a", "/", "Srvr=\"s\";Ref=\"a\";", "8.2") +
-                      entry("B", "b", "/", "Srvr=\"s\";Ref=\"b\";", "8.2") +
-                      entry("C", "c", "/", "Srvr=\"s\";Ref=\"c\";", "8.2"));
+    CatalogueBuilder builder;
+    for (const char* id : {"a", "b", "c"})
+        builder.infobase(QString(id).toUpper(), id).server("s", id).line("Version", "8.2");
+    builder.write(box, Generation::V82);
     for (const char* id : {"a", "b", "c"})
         store(82, id, "Favorites", "1");
     fillAll();

@@ -1,10 +1,12 @@
 #include "gui/trees/InfobaseTreePage.h"
+#include "MainWindowFixture.h"
 #include "core/catalogue/TreeFill.h"
 #include "core/diag/EventLog.h"
 #include "core/settings/SettingsLocation.h"
 #include "gui/mainwindow/TFormMain.h"
 #include "gui/trees/DataTreeModel.h"
 #include "gui/trees/InfobaseTrees.h"
+#include "support/CatalogueBuilder.h"
 #include "support/FixedRemovableProbe.h"
 #include "support/Sandbox.h"
 #include "support/WaitFor.h"
@@ -30,19 +32,18 @@ namespace {
 const QString kGuidA = "aaaaaaaa-0000-0000-0000-000000000001";
 const QString kGuidB = "bbbbbbbb-0000-0000-0000-000000000002";
 
-QByteArray listBytes(const Sandbox& box) {
-    return "[Отдел]\nConnect=\nID=g\nFolder=/\n"
-           "[Бухгалтерия]\nConnect=File=\"" +
-           box.path("bases/acc").toUtf8() + "\";\nID=" + kGuidA.toUtf8() +
-           "\nFolder=/Отдел\n"
-           "[Склад]\nConnect=Srvr=\"s\";Ref=\"w\";\nID=" +
-           kGuidB.toUtf8() + "\nFolder=/\n";
-}
-
 void writeCatalogue(const Sandbox& box) {
     box.writeFile("bases/acc/1Cv8.1CD", QByteArray(4096, 'x'));
     box.writeFile("~/.1cv8/1C/1cv8/" + kGuidA + "/a/b.bin", QByteArray(5000, 'x'));
-    box.writeFile("~/.1C/1cestart/ibases.v8i", listBytes(box));
+    test::CatalogueBuilder()
+        .lf()
+        .group("Отдел", "g")
+        .infobase("Бухгалтерия", kGuidA)
+        .file(box.path("bases/acc"))
+        .folder("/Отдел")
+        .infobase("Склад", kGuidB)
+        .server("s", "w")
+        .write(box, test::Generation::V83);
 }
 
 } // namespace
@@ -94,43 +95,36 @@ TEST(InfobaseTreePage, RefillWhileMeasuringDropsStaleSizes) {
     EXPECT_EQ(catalogue::GetNodeByDataID(page.tree(), kGuidA)->record->CASHESIZE, 5000);
 }
 
-TEST(InfobaseTreesInWindow, FirstActivationFillsTabsAndRefreshKeepsThePosition) {
-    Sandbox box;
-    test::FixedRemovableProbe fixed{false};
-    settings::setRemovableDeviceProbe(&fixed);
-    writeCatalogue(box);
-    box.writeFile("~/.config/1CVelmora/default.ini",
-                  "\xEF\xBB\xBF[Default]\r\nv8version=0\r\n[ItemSelected]\r\nv83=" +
-                      kGuidB.toUtf8() + "\r\n");
-    {
-        gui::TFormMain form;
-        form.show();
-        ASSERT_TRUE(waitFor([&] { return form.treeFilled(83); }));
-        gui::InfobaseTrees* trees = form.infobaseTrees();
-        QTabWidget* tabs = form.PageControl1();
-        EXPECT_EQ(tabs->tabText(0), "1C:v8.3 (2)");
-        EXPECT_EQ(tabs->tabText(1), "1C:v8.2 (2)");
-        EXPECT_EQ(tabs->tabText(2), "1C:8.1"); // no 8.1 list: the caption stays
-        InfobaseTreePage* page83 = trees->page(83);
-        ASSERT_NE(page83->selectedNode(), nullptr);
-        EXPECT_EQ(page83->selectedNode()->record->DBID, kGuidB); // reselected
+using InfobaseTreesInWindow = test::MainWindowFixture;
 
-        tabs->setCurrentIndex(0);
-        page83->selectPosition(3);
-        trees->TreeRefresh();
-        EXPECT_EQ(page83->selectedPosition(), 3);
-        page83->selectPosition(4);
-        box.writeFile("~/.1C/1cestart/ibases.v8i",
-                      "[Склад]\nConnect=Srvr=\"s\";\nID=" + kGuidB.toUtf8() + "\nFolder=/\n");
-        ASSERT_EQ(trees->v8Refresh()->shortcut(), QKeySequence(Qt::Key_F5));
-        trees->v8Refresh()->trigger();
-        EXPECT_EQ(page83->selectedPosition(), 0); // fewer nodes now: the first node
-        EXPECT_EQ(tabs->tabText(0), "1C:v8.3 (1)");
-        form.setForceClose();
-        form.close();
-    }
-    settings::setRemovableDeviceProbe(nullptr);
-    diag::InitLog(box.path("unused/"), false);
+TEST_F(InfobaseTreesInWindow, FirstActivationFillsTabsAndRefreshKeepsThePosition) {
+    writeCatalogue(box);
+    test::writeDefaultIni(box,
+                          "[Default]\nv8version=0\n[ItemSelected]\nv83=" + kGuidB.toUtf8() + "\n");
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    gui::InfobaseTrees* trees = form->infobaseTrees();
+    QTabWidget* tabs = form->PageControl1();
+    EXPECT_EQ(tabs->tabText(0), "1C:v8.3 (2)");
+    EXPECT_EQ(tabs->tabText(1), "1C:v8.2 (2)");
+    EXPECT_EQ(tabs->tabText(2), "1C:8.1"); // no 8.1 list: the caption stays
+    InfobaseTreePage* page83 = trees->page(83);
+    ASSERT_NE(page83->selectedNode(), nullptr);
+    EXPECT_EQ(page83->selectedNode()->record->DBID, kGuidB); // reselected
+
+    tabs->setCurrentIndex(0);
+    page83->selectPosition(3);
+    trees->TreeRefresh();
+    EXPECT_EQ(page83->selectedPosition(), 3);
+    page83->selectPosition(4);
+    test::CatalogueBuilder()
+        .lf()
+        .infobase("Склад", kGuidB)
+        .connect("Srvr=\"s\";")
+        .write(box, test::Generation::V83);
+    ASSERT_EQ(trees->v8Refresh()->shortcut(), QKeySequence(Qt::Key_F5));
+    trees->v8Refresh()->trigger();
+    EXPECT_EQ(page83->selectedPosition(), 0); // fewer nodes now: the first node
+    EXPECT_EQ(tabs->tabText(0), "1C:v8.3 (1)");
 }
 
 namespace {

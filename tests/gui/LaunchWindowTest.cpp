@@ -9,8 +9,10 @@
 #include "gui/settings/SettingsPage.h"
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
+#include "support/CatalogueBuilder.h"
 #include "support/FakePlatform.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/RecordingSink.h"
 #include "support/Sandbox.h"
 #include "support/StartRecorder.h"
 
@@ -29,8 +31,10 @@
 using velmora::catalogue::TreeNode;
 using velmora::gui::TFormExecute;
 using velmora::gui::TFormMain;
+using velmora::test::CatalogueBuilder;
 using velmora::test::FakePlatform;
 using velmora::test::FakeRun;
+using velmora::test::Generation;
 
 namespace {
 
@@ -74,13 +78,6 @@ public:
     int historyUpdates = 0;
 };
 
-class Recording : public velmora::MessageSink {
-public:
-    void showMessage(const QString& text) override { shown << text; }
-    bool askQuestion(const QString&) override { return false; }
-    QStringList shown;
-};
-
 class LaunchWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -90,7 +87,8 @@ protected:
         form->settingsPageWidget()->ComboAfterRun->setCurrentIndex(3); // nothing
         form->PageControl1()->setCurrentIndex(TFormMain::Tab83);
         enableLaunchActions();
-        velmora::setMessageSink(&sink);
+        sink.install();
+        sink.errorsAsMessages = true;
     }
     // The launch actions follow the selection of the window's own trees, which stay empty here:
     // the stand-in targets select the infobase instead.
@@ -133,7 +131,7 @@ protected:
     velmora::test::StartRecorder starts;
     QString starter;
     Targets targets;
-    Recording sink;
+    velmora::test::RecordingSink sink;
     std::unique_ptr<TFormMain> form;
 };
 
@@ -303,13 +301,14 @@ TEST(LaunchWindowTrees, ADoubleClickInTheTreeStartsTheInfobase) {
     FakePlatform fake(sandbox.platformRoot(), sandbox.path("fake.log"));
     const QString starter = fake.install("1cv8/common/1cestart");
     const QString base = sandbox.makeDir("bases/Склад");
-    sandbox.writeFile("~/.1C/1cestart/ibases.v8i",
-                      ("[Склад]\r\nConnect=File=\"" + base + "\";\r\nID=" + kId +
-                       "\r\nFolder=/\r\nVersion=8.3\r\n")
-                          .toUtf8());
+    CatalogueBuilder()
+        .infobase("Склад", kId)
+        .file(base)
+        .line("Version", "8.3")
+        .write(sandbox, Generation::V83);
     TFormMain form;
-    Recording sink;
-    velmora::setMessageSink(&sink);
+    velmora::test::RecordingSink sink;
+    sink.errorsAsMessages = true;
     form.settingsPageWidget()->ComboAfterRun->setCurrentIndex(3);
     form.PageControl1()->setCurrentIndex(TFormMain::Tab83);
     form.infobaseTrees()->TreeFill(83);

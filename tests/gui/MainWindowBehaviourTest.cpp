@@ -7,6 +7,7 @@
 #include "gui/trees/DataTreeModel.h"
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
+#include "support/CatalogueBuilder.h"
 #include "support/RecordingSink.h"
 #include "support/Sandbox.h"
 
@@ -27,9 +28,11 @@ using velmora::test::writeDefaultIni;
 namespace {
 
 void writeCatalogue(const Sandbox& box) {
-    box.writeFile("~/.1C/1cestart/ibases.v8i",
-                  "[Бухгалтерия]\nConnect=File=\"" + box.path("bases/acc").toUtf8() +
-                      "\";\nID=aaaaaaaa-0000-0000-0000-000000000001\nFolder=/\n");
+    velmora::test::CatalogueBuilder()
+        .lf()
+        .infobase("Бухгалтерия", "aaaaaaaa-0000-0000-0000-000000000001")
+        .file(box.path("bases/acc"))
+        .write(box, velmora::test::Generation::V83);
 }
 
 QTreeView* treeOf(const TFormMain& form, int v8Version) {

@@ -10,6 +10,7 @@
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
 #include "platform/SecretStore.h"
+#include "support/CatalogueBuilder.h"
 #include "support/RecordingSink.h"
 #include "support/Sandbox.h"
 #include "support/ShownText.h"
@@ -351,16 +352,18 @@ class ParamsWindowTest : public ParamsDialogTest {
 protected:
     void SetUp() override {
         ParamsDialogTest::SetUp();
-        sandbox.writeFile("~/.1C/1cestart/ibases.v8i",
-                          ("[Бухгалтерия]\r\nConnect=Srvr=\"srv\";Ref=\"acc\";\r\nID=" + kId +
-                           "\r\nFolder=/Отдел\r\nVersion=8.3\r\n"
-                           "[Отдел]\r\nConnect=\r\nID=grp\r\nFolder=/\r\n")
-                              .toUtf8());
+        velmora::test::CatalogueBuilder()
+            .infobase("Бухгалтерия", kId)
+            .server("srv", "acc")
+            .folder("/Отдел")
+            .line("Version", "8.3")
+            .group("Отдел", "grp")
+            .write(sandbox, velmora::test::Generation::V83);
         sandbox.writeFile("~/.config/1CVelmora/configid.ini",
                           "\xEF\xBB\xBF[RU]\r\nAccounting/20=Бухгалтерия предприятия\r\n");
         store({"Version=3.0.1.1"});
         form = std::make_unique<TFormMain>();
-        velmora::setMessageSink(&sink); // the window installed its message boxes
+        sink.install(); // the window installed its message boxes
         form->PageControl1()->setCurrentIndex(TFormMain::Tab83);
         form->infobaseTrees()->TreeFill(83);
         page = form->infobaseTrees()->page(83);

@@ -1,6 +1,7 @@
 // The service operations of the main window: the actions button and its menu, the tree menu item,
 // the preconditions with their messages, and the runner window with its two pages, outcomes,
 // colours, cancel and the auto-close countdown.
+#include "MainWindowFixture.h"
 #include "core/backup/BackupCatalogue.h"
 #include "core/diag/EventLog.h"
 #include "core/settings/SettingsLocation.h"
@@ -9,6 +10,7 @@
 #include "gui/mainwindow/TFormMain.h"
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
+#include "support/CatalogueBuilder.h"
 #include "support/FakePlatform.h"
 #include "support/FixedRemovableProbe.h"
 #include "support/HeldFile.h"
@@ -42,28 +44,25 @@ namespace {
 const QString kFile = "aaaaaaaa-0000-0000-0000-000000000001";
 const QString kServer = "bbbbbbbb-0000-0000-0000-000000000002";
 
-class ServiceOperationsWindow : public ::testing::Test {
+class ServiceOperationsWindow : public test::MainWindowFixture {
 protected:
     void SetUp() override {
-        settings::setRemovableDeviceProbe(&fixed);
+        MainWindowFixture::SetUp();
         base = box.makeDir("bases/Бухгалтерия");
         out = box.makeDir("out");
-        box.writeFile(
-            "~/.1C/1cestart/ibases.v8i",
-            ("[Бухгалтерия]\nConnect=File=\"" + base + "\";\nID=" + kFile +
-             "\nFolder=/Отдел\n[Отдел]\nConnect=\nID=cccccccc-0000-0000-0000-000000000003\n"
-             "Folder=/\n[Склад]\nConnect=Srvr=\"s\";Ref=\"b\";\nID=" +
-             kServer + "\nFolder=/Отдел\n")
-                .toUtf8());
-        box.writeFile("~/.config/1CVelmora/default.ini",
-                      "\xEF\xBB\xBF[Default]\r\nv8version=0\r\nBackupPath=" + out.toUtf8() +
-                          "\r\n");
+        test::CatalogueBuilder()
+            .lf()
+            .infobase("Бухгалтерия", kFile)
+            .file(base)
+            .folder("/Отдел")
+            .group("Отдел", "cccccccc-0000-0000-0000-000000000003")
+            .infobase("Склад", kServer)
+            .server("s", "b")
+            .folder("/Отдел")
+            .write(box, test::Generation::V83);
+        test::writeDefaultIni(box, "[Default]\nv8version=0\nBackupPath=" + out.toUtf8() + "\n");
         exe = fake.install("1cv8/x86_64/8.3.20.1/1cv8");
-        form = std::make_unique<gui::TFormMain>();
-        form->show();
-        ASSERT_TRUE(waitFor([&] { return form->treeFilled(83); }));
-        form->PageControl1()->setCurrentIndex(gui::TFormMain::Tab83);
-        page = form->infobaseTrees()->page(83);
+        ASSERT_NO_FATAL_FAILURE(openWindow());
         actions = form->serviceActions();
         QObject::connect(actions, &ServiceActions::runnerShown,
                          [this](TFormSave* f) { runner = f; });
@@ -73,16 +72,7 @@ protected:
             runner->Timer1->stop();
             delete runner.data();
         }
-        form->setForceClose();
-        form->close();
-        form.reset();
-        settings::setRemovableDeviceProbe(nullptr);
-        diag::InitLog(box.path("unused/"), false);
-    }
-    void select(const QString& id) {
-        catalogue::TreeNode* node = page->GetNodeByDataID(id, true);
-        ASSERT_NE(node, nullptr);
-        page->selectNode(node);
+        MainWindowFixture::TearDown();
     }
     // Runs the operation of the open runner and waits for its outcome.
     void execute() {
@@ -97,11 +87,7 @@ protected:
     QString messageColor() const { return runner->LabelWatMessage->styleSheet(); }
     static QString colorSheet(const QColor& c) { return "color: " + c.name() + ";"; }
 
-    test::Sandbox box;
-    test::FixedRemovableProbe fixed{false};
     FakePlatform fake{box.platformRoot(), box.path("fake.log")};
-    std::unique_ptr<gui::TFormMain> form;
-    gui::InfobaseTreePage* page = nullptr;
     ServiceActions* actions = nullptr;
     QPointer<TFormSave> runner;
     QString base;

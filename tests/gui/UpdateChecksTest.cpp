@@ -8,6 +8,7 @@
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
 #include "gui/updates/TFormUpdate.h"
+#include "support/CatalogueBuilder.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/RecordingSink.h"
 #include "support/Sandbox.h"
@@ -65,15 +66,13 @@ const char kMarkupFrom[] = "<i>3.0.51.1</i>";
 class UpdateChecksTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QString list;
+        velmora::test::CatalogueBuilder list;
         for (const auto& [name, id] : {std::pair{"Бухгалтерия", kAcc},
                                        {"Старая версия", kOld},
                                        {"Без идентификатора", kNoId},
                                        {kMarkupName, kMarkup}})
-            list += QStringLiteral("[%1]\r\nConnect=Srvr=\"srv\";Ref=\"%2\";\r\nID=%2\r\n"
-                                   "Folder=/\r\nVersion=8.3\r\n")
-                        .arg(QString::fromUtf8(name), id);
-        sandbox.writeFile("~/.1C/1cestart/ibases.v8i", list.toUtf8());
+            list.infobase(QString::fromUtf8(name), id).server("srv", id).line("Version", "8.3");
+        list.write(sandbox, velmora::test::Generation::V83);
         QDir().mkpath(sandbox.settingsFolder());
         velmora::ini::IniFile f(sandbox.settingsFolder() + "ibases83.ini");
         record(f, kAcc, true, "Accounting/20", "3.0.52.39");
