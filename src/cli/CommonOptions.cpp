@@ -44,21 +44,13 @@ Option valued(const QString& name, const QString& value, const QString& help,
 }
 
 Option idOption() {
-    Option o;
-    o.name = QStringLiteral("--id");
-    o.value = QStringLiteral("ID");
-    o.help = QStringLiteral("идентификатор информационной базы в списке");
-    o.check = idCheck;
-    return o;
+    return valued(QStringLiteral("--id"), QStringLiteral("ID"),
+                  QStringLiteral("идентификатор информационной базы в списке"), {}, idCheck);
 }
 
 Option generationOption() {
-    Option o;
-    o.name = QStringLiteral("--generation");
-    o.value = QStringLiteral("81|82|83");
-    o.help = QStringLiteral("поколение платформы (по умолчанию 83)");
-    o.check = generationCheck;
-    return o;
+    return valued(QStringLiteral("--generation"), QStringLiteral("81|82|83"),
+                  QStringLiteral("поколение платформы (по умолчанию 83)"), {}, generationCheck);
 }
 
 Option jsonOption(const QString& help) {

@@ -36,6 +36,27 @@ bool framed(const QWidget& w) {
     return w.frameGeometry().size() != w.geometry().size();
 }
 
+// Minimises the window into the tray and brings it back by the tray's double-click; true when it
+// is shown again in the given state. The window manager has withdrawn the hidden window first, as
+// it has by the time a user reaches for the tray: the window must not go straight back into it.
+::testing::AssertionResult throughTheTray(TFormMain& form, Qt::WindowStates state) {
+    form.showMinimized();
+    if (!X11Session::waitFor([&] { return form.isHidden(); }))
+        return ::testing::AssertionFailure() << "not hidden in the tray";
+    if (!X11Session::syncWithWindowManager())
+        return ::testing::AssertionFailure() << "no answer from the window manager";
+    form.TrayIcon1DblClick();
+    if (!X11Session::syncWithWindowManager())
+        return ::testing::AssertionFailure() << "no answer from the window manager";
+    if (!X11Session::waitFor([&] {
+            return form.isVisible() && framed(form) &&
+                   (form.windowState() & ~Qt::WindowActive) == state;
+        }))
+        return ::testing::AssertionFailure()
+               << "state " << int(form.windowState()) << ", hidden " << form.isHidden();
+    return ::testing::AssertionSuccess();
+}
+
 // A sandboxed user in a session with openbox and trayer.
 class WindowManager : public ::testing::Test {
 protected:
@@ -141,17 +162,7 @@ TEST_F(WindowManager, AMaximisedWindowStaysMaximised) {
     EXPECT_EQ(form.size(), maximised);
 
     // Minimised into the tray and brought back: maximised again.
-    form.showMinimized();
-    ASSERT_TRUE(X11Session::waitFor([&] { return form.isHidden(); })) << "hidden in the tray";
-    // The window manager has withdrawn the window, as it has by the time a user reaches for the
-    // tray; the window must not go straight back into the tray.
-    settle();
-    form.TrayIcon1DblClick();
-    settle();
-    EXPECT_TRUE(X11Session::waitFor([&] {
-        return form.isVisible() && (form.windowState() & ~Qt::WindowActive) == Qt::WindowMaximized;
-    })) << "shown maximised, neither minimised nor hidden again; state "
-        << int(form.windowState()) << " hidden " << form.isHidden();
+    EXPECT_TRUE(throughTheTray(form, Qt::WindowMaximized));
     EXPECT_EQ(form.size(), maximised);
 }
 
@@ -164,15 +175,7 @@ TEST_F(WindowManager, AWindowBroughtBackFromTheTrayKeepsItsPlace) {
     settle();
     const QRect placed = form.frameGeometry();
 
-    form.showMinimized();
-    ASSERT_TRUE(X11Session::waitFor([&] { return form.isHidden(); })) << "hidden in the tray";
-    settle();
-    form.TrayIcon1DblClick();
-    settle();
-    EXPECT_TRUE(X11Session::waitFor([&] {
-        return form.isVisible() && framed(form) && (form.windowState() & ~Qt::WindowActive) == 0;
-    })) << "state "
-        << int(form.windowState()) << " hidden " << form.isHidden();
+    EXPECT_TRUE(throughTheTray(form, Qt::WindowNoState));
     settle();
     EXPECT_EQ(form.frameGeometry(), placed);
 }
