@@ -68,7 +68,8 @@ TEST(TrayWindow, HotKeyBringsAHiddenWindowBack) {
     EXPECT_EQ(form.tray()->balloonHint(), QApplication::applicationName() + " работает!");
 
     ASSERT_TRUE(X11Session::xdotool({"key", "ctrl+shift+F9"}));
-    ASSERT_TRUE(X11Session::waitFor([&] { return form.isVisible() && !form.isMinimized(); }));
+    ASSERT_TRUE(X11Session::waitFor([&] { return form.isVisible() && !form.isMinimized(); }))
+        << "state " << int(form.windowState()) << ", hidden " << form.isHidden();
 
     form.Timer1Timer();
     EXPECT_EQ(form.tray()->balloonTitle(), "В системе зарегистрированы \"горячие\" клавиши");

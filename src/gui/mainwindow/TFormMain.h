@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -437,6 +438,8 @@ private:
 
     bool forceClose_ = false;
     bool closed_ = false;
+    // The state of a window minimised into the tray, while it is there.
+    std::optional<Qt::WindowStates> stateInTray_;
     bool loggingSwitch_ = true;
     std::array<bool, 3> treeFilled_{}; // 81, 82, 83
 };

@@ -113,6 +113,7 @@ void TFormMain::hideToTray() {
         showMinimized();
         return;
     }
+    stateInTray_.reset(); // hidden as it is, nothing of a minimise to undo
     hide();
     tray_->setVisible(true);
 }
@@ -151,12 +152,13 @@ void TFormMain::WMHotkey(quint16 id) {
 void TFormMain::showRestored() {
     // A maximised window stays maximised: only a minimised or hidden one is brought back, in
     // the state it had before.
-    if (isHidden() && isMinimized()) {
-        // Minimised and then hidden into the tray. Clearing the minimised state of its old native
-        // window would map it at once under the iconic hint of the minimise (Qt on X11), and the
-        // window manager would put it straight back into the tray; a withdrawn window loses
-        // nothing by getting a new one.
-        const Qt::WindowStates kept = windowState() & ~(Qt::WindowMinimized | Qt::WindowActive);
+    if (isHidden() && stateInTray_) {
+        // Minimised and then hidden into the tray. Its old native window may still carry the
+        // minimise: Qt on X11 maps it as soon as the minimised state is cleared, and the window
+        // manager may iconify it again, which would put the window straight back into the tray.
+        // A withdrawn window loses nothing by getting a new one, in the state it had.
+        const Qt::WindowStates kept = *stateInTray_;
+        stateInTray_.reset();
         destroy();
         overrideWindowState(kept);
         create();
@@ -214,7 +216,8 @@ void TFormMain::ApplicationEvents1Minimize() {
         MinimizeOutcome::HideInTray)
         return;
     try {
-        // Hidden once the minimise has been carried out.
+        // Hidden once the minimise has been carried out, and brought back in the state it had.
+        stateInTray_ = windowState() & ~(Qt::WindowMinimized | Qt::WindowActive);
         QTimer::singleShot(0, this, [this] { hide(); });
         if (reason == 0) {
             const QString title = QApplication::applicationName();
