@@ -45,7 +45,7 @@ int single(const ParsedOptions& p, BackupOptions* o) {
         return usageError(QStringLiteral("--keep и --verify действуют только вместе с --all."));
     o->id = p.value(QStringLiteral("--id"));
     if (settings::IsBlank(o->id))
-        return usageError(QStringLiteral("Не указан ID информационной базы."));
+        return usageError(missingIdText());
     if (p.countInGroup(backupSyntax().forms.first(), ModeGroup) != 1)
         return usageError(QStringLiteral("Укажите одно из: --zip, --dt, --cf, --test."));
     o->generation = generationOf(p);

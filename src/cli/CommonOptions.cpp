@@ -7,8 +7,7 @@ namespace velmora::cli {
 namespace {
 
 QString idCheck(const QStringList& values) {
-    return settings::IsBlank(values.value(0)) ? QStringLiteral("Не указан ID информационной базы.")
-                                              : QString();
+    return settings::IsBlank(values.value(0)) ? missingIdText() : QString();
 }
 
 QString generationCheck(const QStringList& values) {
@@ -46,6 +45,14 @@ Option valued(const QString& name, const QString& value, const QString& help,
 Option idOption() {
     return valued(QStringLiteral("--id"), QStringLiteral("ID"),
                   QStringLiteral("идентификатор информационной базы в списке"), {}, idCheck);
+}
+
+QString missingIdText() {
+    return QStringLiteral("Не указан ID информационной базы.");
+}
+
+Option requiredIdOption() {
+    return required(idOption(), missingIdText());
 }
 
 Option generationOption() {

@@ -11,6 +11,8 @@ Option valued(const QString& name, const QString& value, const QString& help,
 
 // The options several commands share, with their checks and texts.
 Option idOption();         // --id ID, never blank; optional (see required())
+Option requiredIdOption(); // --id ID, which the command cannot do without
+QString missingIdText();   // the usage error of an absent or blank --id
 Option generationOption(); // --generation 81|82|83
 Option jsonOption(const QString& help);
 Option destOption(); // --dest КАТАЛОГ, never blank

@@ -27,8 +27,7 @@ const CommandSyntax& favoriteSyntax() {
     static const CommandSyntax syntax = [] {
         OptionForm form;
         form.options = {
-            required(idOption(), QStringLiteral("Не указан ID информационной базы.")),
-            generationOption(),
+            requiredIdOption(), generationOption(),
             flag(QStringLiteral("--remove"), QStringLiteral("убрать базу из избранного"))};
         return CommandSyntax{QStringLiteral("favorite"), {form}};
     }();

@@ -75,7 +75,7 @@ bool isPair(const QString& word) {
 
 const CommandSyntax& paramsSyntax() {
     static const CommandSyntax syntax = [] {
-        const Option id = required(idOption(), QStringLiteral("Не указан ID информационной базы."));
+        const Option id = requiredIdOption();
         OptionForm show;
         show.action = QStringLiteral("show");
         show.options = {id, generationOption(),

@@ -32,7 +32,7 @@ const CommandSyntax& runSyntax() {
     static const CommandSyntax syntax = [] {
         OptionForm form;
         form.options = {
-            required(idOption(), QStringLiteral("Не указан ID информационной базы.")),
+            requiredIdOption(),
             generationOption(),
             flag(QStringLiteral("--designer"), QStringLiteral("запустить в режиме Конфигуратор")),
             flag(QStringLiteral("--without-login"),
