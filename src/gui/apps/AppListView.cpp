@@ -117,8 +117,13 @@ void AppListView::setViewStyle(Style style) {
     list_->setResizeMode(QListView::Adjust);
     list_->setMovement(QListView::Static);
     list_->setWordWrap(style == Icons);
-    list_->setGridSize(style == Icons ? QSize(110, 56) : QSize());
-    list_->setSpacing(style == Icons ? 0 : 4);
+    // Each view its own shape: big icons over their captions in wide cells, small icons in a
+    // grid of equal cells read across, a list in columns read down.
+    const QSize grid = style == Icons        ? QSize(110, 64)
+                       : style == SmallIcons ? QSize(180, 24)
+                                             : QSize();
+    list_->setGridSize(grid);
+    list_->setSpacing(style == List ? 2 : 0);
     setCurrentWidget(list_);
     setFocusProxy(list_);
     list_->doItemsLayout();
