@@ -110,7 +110,7 @@ TEST(DialogFit, ALongNameNeverWidensADialogPastTheScreen) {
     EXPECT_TRUE(
         static_cast<ElidedLabel*>(runner.LabelCaption)->shownText().endsWith(kLongName.right(3)));
 
-    TFormUpdate update;
+    TFormUpdate update(nullptr);
     update.LabelIBName->setText(kLongName);
     update.show();
     QApplication::processEvents();
@@ -157,7 +157,7 @@ TEST_P(EveryStyle, EveryDialogHasTheStylesHeaderBand) {
     TFormParams params;
     TFormSave runner(nullptr);
     runner.setAttribute(Qt::WA_DeleteOnClose, false);
-    TFormUpdate update;
+    TFormUpdate update(nullptr);
     TFormAbout about(nullptr, noSettings);
     const std::vector<QDialog*> dialogs{&chooser, &params, &runner, &update, &about};
     for (QDialog* dialog : dialogs) {

@@ -152,8 +152,8 @@ SettingsPage::SettingsPage(QWidget* parent)
     chkSnegopat82 = named(new QCheckBox(QStringLiteral(" 8.2")), QStringLiteral("chkSnegopat82"));
     chkSnegopat83 = named(new QCheckBox(QStringLiteral(" 8.3")), QStringLiteral("chkSnegopat83"));
     edtSnegopatExe = named(new QLineEdit, QStringLiteral("edtSnegopatExe"));
-    QAction* snegopatButton = edtSnegopatExe->addAction(
-        style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
+    QToolButton* snegopatButton =
+        folderButton(QStringLiteral("ButSnegopatExe"), QStringLiteral("Выбрать файл"));
 
     // 4. Appearance
     ComboBoxStyle =
@@ -266,7 +266,8 @@ SettingsPage::SettingsPage(QWidget* parent)
         g->addWidget(versions, r, 1, 1, 2);
         const int r2 = row(g);
         g->addWidget(new QLabel(QStringLiteral("Исполняемый файл:")), r2, 0);
-        g->addWidget(edtSnegopatExe, r2, 1, 1, 2);
+        g->addWidget(edtSnegopatExe, r2, 1);
+        g->addWidget(snegopatButton, r2, 2);
     }
 
     g = addGroup(QStringLiteral("Оформление"),
@@ -314,7 +315,7 @@ SettingsPage::SettingsPage(QWidget* parent)
     layout->addLayout(buttons);
 
     connect(ButBackupPath, &QToolButton::clicked, this, &SettingsPage::ButBackupPathClick);
-    connect(snegopatButton, &QAction::triggered, this,
+    connect(snegopatButton, &QToolButton::clicked, this,
             &SettingsPage::edtSnegopatExeRightButtonClick);
     connect(BtnSaveSetting, &QPushButton::clicked, this, &SettingsPage::saveRequested);
     connect(BtnResturn, &QPushButton::clicked, this, &SettingsPage::returnRequested);

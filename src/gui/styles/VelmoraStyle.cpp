@@ -31,8 +31,9 @@ void drawCheckIndicator(const QStyleOption* option, QPainter* painter) {
     // An empty box must still be seen on the window and in a list, also in the dark styles.
     QColor frame = hover && enabled
                        ? pal.color(QPalette::Highlight)
-                       : uncheckedFrameColour(pal.color(QPalette::Text), pal.color(QPalette::Base),
-                                              pal.color(QPalette::Window));
+                       : VelmoraStyle::uncheckedFrameColour(pal.color(QPalette::Text),
+                                                            pal.color(QPalette::Base),
+                                                            pal.color(QPalette::Window));
     QColor mark = pal.color(QPalette::Disabled, QPalette::Text);
     if ((on || partial) && enabled) {
         fill = pal.color(QPalette::Highlight);
