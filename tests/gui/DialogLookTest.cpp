@@ -69,7 +69,7 @@ void expectElidedWhole(const QLabel* label, const QString& whole) {
     EXPECT_TRUE(elided->shownText().contains(QStringLiteral("…")));
 }
 
-class EveryStyle : public ::testing::TestWithParam<QString> {
+class DialogsInEveryStyle : public ::testing::TestWithParam<QString> {
 protected:
     void SetUp() override { ASSERT_TRUE(applyStyleByName(GetParam())); }
     void TearDown() override { applyStyleByName(QStringLiteral("Silver")); }
@@ -149,7 +149,7 @@ TEST(DialogFit, DisabledCredentialsHaveDisabledLabels) {
     EXPECT_EQ(enabled, 2); // the name and password of the 1C:Enterprise mode
 }
 
-TEST_P(EveryStyle, EveryDialogHasTheStylesHeaderBand) {
+TEST_P(DialogsInEveryStyle, EveryDialogHasTheStylesHeaderBand) {
     const StyleColours colours = activeStyleColours();
     velmora::test::Sandbox box;
     velmora::ini::IniFile noSettings(box.path("default.ini"));
@@ -175,7 +175,7 @@ TEST_P(EveryStyle, EveryDialogHasTheStylesHeaderBand) {
     }
 }
 
-TEST_P(EveryStyle, OutcomeColoursComeFromTheStyle) {
+TEST_P(DialogsInEveryStyle, OutcomeColoursComeFromTheStyle) {
     const StyleColours colours = activeStyleColours();
     EXPECT_EQ(TFormSave::successColor(), colours.success);
     EXPECT_EQ(TFormSave::failureColor(), colours.failure);
@@ -191,7 +191,7 @@ TEST_P(EveryStyle, OutcomeColoursComeFromTheStyle) {
 
 // Focus on each kind of control: a ring in the accent where there was none, and in a list a
 // selection that changes from a quiet tint to the accent.
-TEST_P(EveryStyle, FocusIsVisible) {
+TEST_P(DialogsInEveryStyle, FocusIsVisible) {
     const StyleColours colours = activeStyleColours();
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -218,7 +218,12 @@ TEST_P(EveryStyle, FocusIsVisible) {
         return pixelsNear(w->grab().toImage(), colours.accent);
     };
     for (QWidget* w : std::initializer_list<QWidget*>{button, field, combo, check}) {
-        const int ring = 2 * (w->width() + w->height()); // a two-pixel ring is about this
+        // A two-pixel ring around the control, or around its caption for a check box.
+        const QSize around = qobject_cast<QCheckBox*>(w)
+                                 ? QSize(w->fontMetrics().horizontalAdvance(check->text()),
+                                         w->fontMetrics().height())
+                                 : w->size();
+        const int ring = 2 * (around.width() + around.height());
         const int without = accentPixels(w, false);
         const int with = accentPixels(w, true);
         EXPECT_GE(with - without, ring)
@@ -237,7 +242,7 @@ TEST_P(EveryStyle, FocusIsVisible) {
         << rowColour(false).name().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, EveryStyle, ::testing::ValuesIn(styleNames().toList()),
+INSTANTIATE_TEST_SUITE_P(Styles, DialogsInEveryStyle, ::testing::ValuesIn(styleNames().toList()),
                          velmora::test::styleTestName);
 
 TEST(Questions, ADestructiveQuestionDefaultsToNo) {
