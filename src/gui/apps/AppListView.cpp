@@ -1,5 +1,7 @@
 #include "gui/apps/AppListView.h"
 
+#include "gui/apps/FileIcon.h"
+
 #include <QCollator>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -151,6 +153,8 @@ int AppListView::addRow(const apps::AppEntry& entry) {
         item->setData(entry.id, IdRole);
         items << item;
     }
+    // The picture of the program, so that the icon views show icons.
+    items.first()->setIcon(GetFileIcon(entry.commandLine));
     model_->appendRow(items);
     return proxy_->mapFromSource(model_->index(model_->rowCount() - 1, 0)).row();
 }
@@ -165,6 +169,7 @@ int AppListView::setRow(int row, const apps::AppEntry& entry) {
         item->setText(texts[column]);
         item->setData(entry.id, IdRole);
     }
+    model_->item(source.row(), 0)->setIcon(GetFileIcon(entry.commandLine));
     return proxy_->mapFromSource(source).row();
 }
 

@@ -179,6 +179,8 @@ void TFormExecute::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     fitGridToKeys();
     fitToScreen(this);
+    // The line first: Enter starts at once, Tab leads to the keys.
+    EditParams->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 QString TFormExecute::GetResult() const {

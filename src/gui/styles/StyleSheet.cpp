@@ -71,24 +71,21 @@ QComboBox QAbstractItemView {
     selection-background-color: %{accent}; selection-color: %{accentText};
 }
 
-/* A list with the focus has a frame in the accent and its selection in the accent; without the
-   focus its selection is a quiet tint, so the eye finds where the keys go. */
+/* A list with the focus has a frame in the accent. A tree or a one-column list also shows its
+   selection in the accent only while it has the focus, a quiet tint otherwise, so the eye finds
+   where the keys go; a table keeps its selected rows in the accent, its frame tells the focus. */
 QTreeView, QListView, QTableView {
     color: %{text}; background: %{base}; alternate-background-color: %{alternate};
-    border: 1px solid %{border}; selection-background-color: %{quietSelection};
-    selection-color: %{text}; outline: 0;
+    border: 1px solid %{border}; selection-background-color: %{accent};
+    selection-color: %{accentText}; outline: 0;
 }
-QTreeView:focus, QListView:focus, QTableView:focus {
-    border: 2px solid %{accent}; selection-background-color: %{accent};
-    selection-color: %{accentText};
-}
+QTreeView:focus, QListView:focus, QTableView:focus { border: 2px solid %{accent}; }
 QTreeView::item, QListView::item { padding: 2px 0; }
 QTreeView::item:hover, QListView::item:hover { background: %{hoverRow}; }
 QTreeView::item:selected, QListView::item:selected {
     background: %{quietSelection}; color: %{text};
 }
-QTreeView::item:selected:focus, QListView::item:selected:focus,
-QTreeView::item:selected:active:focus, QListView::item:selected:active:focus {
+QTreeView::item:selected:focus, QListView::item:selected:focus {
     background: %{accent}; color: %{accentText};
 }
 QHeaderView::section {
