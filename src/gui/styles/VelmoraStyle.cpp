@@ -5,8 +5,10 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -129,7 +131,10 @@ void VelmoraStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
         drawCheckIndicator(option, painter);
         return;
     case PE_FrameFocusRect:
-        drawFocusRing(option, painter);
+        // Buttons draw their ring as their frame (the style sheet); a second one inside would
+        // only crowd the caption.
+        if (!qobject_cast<const QPushButton*>(widget) && !qobject_cast<const QToolButton*>(widget))
+            drawFocusRing(option, painter);
         return;
     case PE_IndicatorArrowDown:
     case PE_IndicatorArrowUp:
