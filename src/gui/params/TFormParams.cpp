@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -134,6 +135,22 @@ private:
     MessageSink& previous_;
 };
 
+// A tab page that scrolls when the screen is too small for the dialog (a small screen at a large
+// scale); otherwise it asks for the whole page and no scroll bar shows.
+class PageScroll final : public QScrollArea {
+public:
+    explicit PageScroll(QWidget* page) {
+        setWidget(page);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    QSize sizeHint() const override { return widget()->sizeHint(); }
+    QSize minimumSizeHint() const override {
+        return widget()->minimumSizeHint().boundedTo(QSize(200, 120));
+    }
+};
+
 QHBoxLayout* row(QWidget* field, QWidget* button) {
     auto* layout = new QHBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
@@ -172,8 +189,8 @@ TFormParams::TFormParams(QWidget* owner)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     TabSheet1 = buildGeneralPage();
     TabSheet2 = buildAuthenticationPage();
-    PageControl1->addTab(TabSheet1, QStringLiteral("Общие параметры"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("Параметры аутентификации"));
+    PageControl1->addTab(new PageScroll(TabSheet1), QStringLiteral("Общие параметры"));
+    PageControl1->addTab(new PageScroll(TabSheet2), QStringLiteral("Параметры аутентификации"));
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int index) { index == 0 ? TabSheet1Enter() : TabSheet2Enter(); });
 
@@ -197,7 +214,6 @@ TFormParams::TFormParams(QWidget* owner)
     body->addWidget(PageControl1, 1);
     body->addLayout(buttons);
     layout->addLayout(body, 1);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     setMinimumWidth(520);
 
     FormCreate();
@@ -349,7 +365,8 @@ void TFormParams::FormCreate() {
 
 void TFormParams::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    fitToScreen(this);
+    // A fixed size: the whole dialog, or as much of it as the screen holds (the page scrolls).
+    setFixedSize(sizeHint().expandedTo(minimumSizeHint()).boundedTo(screenRoom(this)));
     FormActivate();
     // What loading had to say (a stored password that does not open) is shown once the dialog is
     // on screen, so that the message box lies over it and is answered before the dialog is used.
