@@ -30,7 +30,8 @@ struct BrowserRun {
     QString err;
 };
 
-// One headless run with everything that would reach the network or the user's profile off.
+// One headless run with everything that would reach the network or the user's profile off. Each
+// run has a profile of its own: a browser still closing would otherwise be handed the next page.
 BrowserRun chromium(const QString& profile, const QStringList& arguments) {
     QProcess p;
     p.start(kChromium, QStringList{"--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
@@ -78,9 +79,8 @@ TEST(ReportBrowser, RendersTheReportWithItsBarsAndEveryRow) {
     const auto made = velmora::test::runVelmora({"report", "--html", page});
     ASSERT_EQ(made.code, 0) << made.err.toStdString();
 
-    const QString profile = box.makeDir("chromium-profile");
     const QString url = QUrl::fromLocalFile(page).toString();
-    const BrowserRun dom = chromium(profile, {"--dump-dom", url});
+    const BrowserRun dom = chromium(box.makeDir("profile-dom"), {"--dump-dom", url});
     ASSERT_TRUE(dom.finished) << "Chromium did not end within 20 s";
     ASSERT_EQ(dom.code, 0) << dom.err.toStdString();
     EXPECT_EQ(dom.out.count("<tr class=\"row"), kInfobases) << "the hostile name made no markup";
@@ -88,8 +88,9 @@ TEST(ReportBrowser, RendersTheReportWithItsBarsAndEveryRow) {
     EXPECT_TRUE(dom.out.contains("&lt;script&gt;document.body.remove()&lt;/script&gt; &amp;"));
 
     const QString png = box.path("report.png");
-    const BrowserRun shot = chromium(
-        profile, {"--screenshot=" + png, "--window-size=1200,1600", "--hide-scrollbars", url});
+    const BrowserRun shot =
+        chromium(box.makeDir("profile-shot"),
+                 {"--screenshot=" + png, "--window-size=1200,1600", "--hide-scrollbars", url});
     ASSERT_TRUE(shot.finished) << "Chromium did not end within 20 s";
     ASSERT_EQ(shot.code, 0) << shot.err.toStdString();
     const QImage image(png);

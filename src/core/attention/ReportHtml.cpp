@@ -35,9 +35,10 @@ svg.chart text { font-size: 13px; fill: #1d1d1d; }
 .none { color: #555555; font-style: italic; }
 .table-wrap { overflow-x: auto; }
 table { border-collapse: collapse; width: 100%; font-size: 13px; }
-th, td { border: 1px solid #d0d7de; padding: 4px 6px; text-align: left; vertical-align: top;
-         overflow-wrap: anywhere; }
+th, td { border: 1px solid #d0d7de; padding: 4px 6px; text-align: left; vertical-align: top; }
+td.text { overflow-wrap: anywhere; }
 th { background: #eef1f4; }
+td.date { white-space: nowrap; }
 td.num { text-align: right; white-space: nowrap; }
 tr.care td { background: #fff4f2; }
 td ul { margin: 0; padding-left: 16px; color: #b3261e; }
@@ -128,9 +129,11 @@ QString tableRow(const ReportRow& r) {
                            .arg(AttentionKindName(reason.kind), HtmlText(reason.text));
         reasons += QStringLiteral("</ul>");
     }
-    return QStringLiteral("<tr class=\"%1\"><td>%2</td><td>%3</td><td>%4</td><td>%5</td>"
-                          "<td class=\"num\">%6</td><td class=\"num\">%7</td><td>%8</td>"
-                          "<td>%9</td>")
+    return QStringLiteral(
+               "<tr class=\"%1\"><td class=\"text\">%2</td><td "
+               "class=\"text\">%3</td><td>%4</td><td>%5</td>"
+               "<td class=\"num\">%6</td><td class=\"num\">%7</td><td class=\"date\">%8</td>"
+               "<td>%9</td>")
                .arg(r.reasons.isEmpty() ? QStringLiteral("row") : QStringLiteral("row care"),
                     HtmlText(r.caption), HtmlText(r.group),
                     QStringLiteral("8.%1").arg(r.generation % 10), KindText(r.kind),
