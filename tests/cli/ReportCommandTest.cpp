@@ -243,3 +243,22 @@ TEST(ReportCommand, UsageErrors) {
     EXPECT_TRUE(help.out.contains("velmora report [--json | --html ФАЙЛ]"))
         << help.out.toStdString();
 }
+
+TEST(ReportCommand, PasswordsInConnectionStringsAreMasked) {
+    Sandbox box;
+    CatalogueBuilder()
+        .infobase("Srv", guid(1))
+        .connect("Srvr=\"s\";Ref=\"r\";Usr=\"u\";Pwd=\"sec;ret\";")
+        .write(box, Generation::V83);
+    for (const QStringList& args : {QStringList{"report", "--json"}, QStringList{"report"}}) {
+        const auto r = runVelmora(args);
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains("sec;ret")) << r.out.toStdString();
+    }
+    const auto html = runVelmora({"report", "--html", box.path("r.html")});
+    ASSERT_EQ(html.code, 0) << html.err.toStdString();
+    EXPECT_FALSE(box.readFile("r.html").contains("sec;ret"));
+    EXPECT_TRUE(
+        json(runVelmora({"report", "--json"}).out)["infobases"][0]["connect"].toString().contains(
+            "******"));
+}
