@@ -37,7 +37,8 @@ expect_has() {
 }
 
 expect_has "velmora " "--help --version -Edit -NoEdit -NoLog list run check-updates"
-expect "velmora r" "run"
+expect "velmora ru" "run"
+expect "velmora r" "report run"
 expect "velmora -N" "-NoEdit -NoLog"
 expect "velmora -NoLog " "-Edit -NoEdit -NoLog"
 expect "velmora list " "--filter --generation --json"
