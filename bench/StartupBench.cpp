@@ -8,7 +8,7 @@
 //   build-bench/bin/velmora_bench_startup [runs]     (no DISPLAY: offscreen, slower to paint)
 // Each run starts build-bench/bin/velmora in the same throw-away HOME (a first run, not
 // counted, writes the settings), with VELMORA_STARTUP_REPORT set: the program then writes its
-// start-up steps to its standard output (see gui/app/StartupReport.h). The times are taken here,
+// start-up steps to its standard output (see app/StartupReport.h). The times are taken here,
 // from just before the process was started to the reading of each line; the resident memory is
 // read from /proc/<pid>/status at that moment. Prints the median and the worst of every figure
 // and the load average of the machine. With VELMORA_BENCH_KEEP_HOME set the HOME is kept (its

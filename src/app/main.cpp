@@ -1,6 +1,6 @@
+#include "app/StartupReport.h"
 #include "cli/Cli.h"
 #include "gui/app/Application.h"
-#include "gui/app/StartupReport.h"
 #include "gui/mainwindow/TFormMain.h"
 #include "gui/styles/Styles.h"
 #include "platform/SingleInstance.h"
@@ -49,7 +49,9 @@ int main(int argc, char** argv) {
     velmora::gui::TFormMain form(arguments);
     QObject::connect(&instance, &velmora::platform::SingleInstance::activationRequested, &form,
                      &velmora::gui::TFormMain::bringToFront);
-    velmora::gui::reportStartupSteps(&form, sinceMain);
+    velmora::gui::reportStartupSteps(
+        &form, form.infobaseTrees(), [&form](int v8Version) { return form.treeFilled(v8Version); },
+        sinceMain);
     // SIGTERM or the session manager may have closed the window while it was starting, before
     // there was an event loop to quit: then the program ends here.
     if (!form.hasClosed())

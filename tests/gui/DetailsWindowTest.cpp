@@ -9,10 +9,11 @@
 #include "core/ini/IniFile.h"
 #include "core/launch/LaunchSession.h"
 #include "core/settings/SettingsLocation.h"
-#include "gui/mainwindow/DetailsBar.h"
 #include "gui/mainwindow/TFormMain.h"
 #include "gui/settings/SettingsPage.h"
 #include "gui/trees/DataTreeModel.h"
+#include "gui/trees/DetailsBar.h"
+#include "gui/trees/FavoritesGroup.h"
 #include "gui/trees/HistoryList.h"
 #include "gui/trees/HistoryModel.h"
 #include "gui/trees/InfobaseTreePage.h"
@@ -581,7 +582,7 @@ TEST_F(DetailsWindow, ARemovedConfigurationIsNeitherAFavoriteNorStarted) {
     const QByteArray before = box.readFile(box.settingsFolder() + "ibases83.ini");
     page->selectNode(nodeFor(page, "orphan"));
     ASSERT_EQ(page->selectedNode()->record->DBID, kOrphan);
-    form->PopupMenuTree_AddFavoriteClick();
+    form->favoritesGroup()->PopupMenuTree_AddFavoriteClick();
     EXPECT_EQ(sink.shown, QStringList(QString::fromUtf8(favorites::kRemovedNoFavoriteText)));
     EXPECT_EQ(box.readFile(box.settingsFolder() + "ibases83.ini"), before);
     EXPECT_TRUE(page->tree().topLevel().front()->children.empty()) << "no favorite node";

@@ -190,7 +190,7 @@ TEST_F(FavoritesWindowTest, F8AddsAndRemovesAndTheMenuItemFollowsTheNode) {
     TreeNode* acc = infobase(83, kAcc);
     acc->caption = "Бухгалтерия [3.0.1]";
     select(83, acc);
-    form->PopupMenuTreePopup();
+    form->favoritesGroup()->PopupMenuTreePopup();
     EXPECT_EQ(item->text(), "Добавить в избранные");
     EXPECT_EQ(item->property("imageIndex").toInt(), 8);
 
@@ -204,7 +204,7 @@ TEST_F(FavoritesWindowTest, F8AddsAndRemovesAndTheMenuItemFollowsTheNode) {
     EXPECT_FALSE(ini::IniFile(settingsFile(82)).sectionExists(kAcc));
 
     select(83, favoritesGroup(83)->children[0].get());
-    form->PopupMenuTreePopup();
+    form->favoritesGroup()->PopupMenuTreePopup();
     EXPECT_EQ(item->text(), "Удалить из избранных");
     EXPECT_EQ(item->property("imageIndex").toInt(), 9);
     item->trigger();
@@ -220,7 +220,7 @@ TEST_F(FavoritesWindowTest, AGroupIsRefusedAndNothingIsWritten) {
     fillAll();
     const QByteArray before = box.readFile(settingsFile(83));
     select(83, infobase(83, "g"));
-    form->PopupMenuTree_AddFavoriteClick();
+    form->favoritesGroup()->PopupMenuTree_AddFavoriteClick();
     EXPECT_EQ(sink.shown, QStringList{"Выберите конфигурцаию!"});
     EXPECT_EQ(box.readFile(settingsFile(83)), before);
     EXPECT_TRUE(favoriteCaptions(83).isEmpty());
@@ -228,7 +228,7 @@ TEST_F(FavoritesWindowTest, AGroupIsRefusedAndNothingIsWritten) {
     // The top level (the favorites group, the list root) is no infobase: nothing at all.
     sink.shown.clear();
     select(83, favoritesGroup(83));
-    form->PopupMenuTree_AddFavoriteClick();
+    form->favoritesGroup()->PopupMenuTree_AddFavoriteClick();
     EXPECT_TRUE(sink.shown.isEmpty());
 }
 
@@ -237,7 +237,7 @@ TEST_F(FavoritesWindowTest, AFileThatCannotBeReadIsNeverOverwritten) {
     QFile::remove(settingsFile(83));
     QDir().mkpath(settingsFile(83)); // a folder where the file should be
     select(83, infobase(83, kStock));
-    form->PopupMenuTree_AddFavoriteClick();
+    form->favoritesGroup()->PopupMenuTree_AddFavoriteClick();
     ASSERT_EQ(sink.shown.size(), 1);
     EXPECT_TRUE(sink.shown[0].startsWith("Избранное не изменено: ")) << sink.shown[0].toStdString();
     EXPECT_TRUE(QFileInfo(settingsFile(83)).isDir());
@@ -293,7 +293,7 @@ TEST_F(FavoritesWindowTest, HistoryListsAllGenerationsNewestFirstWithFiveBoldRow
     store(83, kAcc, "Favorites", "1");
     gui::HistoryList* history = form->historyList();
     // Before the trees are filled the history stays empty.
-    form->UpdateHistory();
+    form->historyList()->UpdateHistory();
     EXPECT_EQ(history->rowCount(), 0);
     fillAll();
     // Entering the history tab with an empty list fills it.
@@ -411,7 +411,7 @@ TEST_F(QuickLaunchStartTest, ATrayEntryStartsItsFavoriteAndShiftCtrlStartsDesign
     runs = fake.waitForRuns(2);
     ASSERT_EQ(runs.size(), 2);
     EXPECT_EQ(runs[1].argv.value(1), "Enterprise");
-    form->UpdateHistory();
+    form->historyList()->UpdateHistory();
     ASSERT_EQ(form->historyList()->rowCount(), 1);
     EXPECT_EQ(form->historyList()->model()->index(0, 0).data().toString(), "Склад");
 

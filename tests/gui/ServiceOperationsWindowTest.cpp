@@ -112,7 +112,7 @@ TEST_F(ServiceOperationsWindow, ActionsButtonMenuAndTreeItem) {
     EXPECT_TRUE(form->PopupMenuTree->actions().contains(actions->PopupMenuTree_TestCheck()));
     EXPECT_EQ(actions->PopupMenuTree_TestCheck()->text(), "Тестирование и исправление");
     // The menu drops down from the button's bottom-left corner.
-    form->ButActionsClick();
+    form->serviceActions()->ButActionsClick();
     ASSERT_TRUE(waitFor([&] { return actions->PopupMenuUpload()->isVisible(); }, 2000));
     EXPECT_EQ(actions->PopupMenuUpload()->pos().y(),
               button->mapToGlobal(QPoint(0, button->height())).y());
@@ -130,15 +130,15 @@ TEST_F(ServiceOperationsWindow, RefusalsShowTheirMessageAndNoRunner) {
     ASSERT_TRUE(holder->held());
     select(kFile);
     for (int mode = 0; mode < 3; ++mode)
-        form->DumpConfig(mode);
-    form->SaveZIP();
+        form->serviceActions()->DumpConfig(mode);
+    form->serviceActions()->SaveZIP();
     holder.reset();
     select(kServer);
-    form->SaveZIP();
+    form->serviceActions()->SaveZIP();
     // A group is no infobase.
     page->selectNode(page->GetNodeByDataID(kServer, true)->parent);
-    form->DumpConfig(0);
-    form->SaveZIP();
+    form->serviceActions()->DumpConfig(0);
+    form->serviceActions()->SaveZIP();
     const QString locked = "В настоящий момент конфигурация заблокирована!\r\nЗакройте "
                            "конфигурацию и попробуйте еще раз.!";
     EXPECT_EQ(sink.shown,
@@ -182,7 +182,7 @@ TEST_F(ServiceOperationsWindow, TestFromEitherMenuPreparesTheSameRunner) {
 
 TEST_F(ServiceOperationsWindow, UnloadSucceedsInGreenAndClosesOnTheFifteenthTick) {
     select(kFile);
-    form->DumpConfig(1);
+    form->serviceActions()->DumpConfig(1);
     ASSERT_TRUE(runner);
     EXPECT_EQ(runner->windowTitle(), "Сохранение данных");
     EXPECT_EQ(runner->LabelTitle->text(), "ВЫГРУЗКА ИНФОРМАЦИОННОЙ БАЗЫ");
@@ -225,7 +225,7 @@ TEST_F(ServiceOperationsWindow, UnloadSucceedsInGreenAndClosesOnTheFifteenthTick
 
 TEST_F(ServiceOperationsWindow, FailedRunIsRedAndRunningWindowCannotBeClosed) {
     select(kServer);
-    form->DumpConfig(0);
+    form->serviceActions()->DumpConfig(0);
     ASSERT_TRUE(runner);
     runner->EditPath->setText(out);
     qputenv("FAKE1C_EXIT", "1");
@@ -258,7 +258,7 @@ TEST_F(ServiceOperationsWindow, FailedRunIsRedAndRunningWindowCannotBeClosed) {
 TEST_F(ServiceOperationsWindow, ZipSaveWithRealProgress) {
     box.writeFile("bases/Бухгалтерия/1Cv8.1CD", QByteArray(3 * 1024 * 1024, 'z'));
     select(kFile);
-    form->SaveZIP();
+    form->serviceActions()->SaveZIP();
     ASSERT_TRUE(runner);
     EXPECT_EQ(runner->LabelTitle->text(), "СОХРАНЕНИЕ ИНФОРМАЦИОННОЙ БАЗЫ");
     EXPECT_TRUE(runner->PanelUser->isHidden());
@@ -285,7 +285,7 @@ TEST_F(ServiceOperationsWindow, ZipSaveWithRealProgress) {
 
 TEST_F(ServiceOperationsWindow, ZipErrorIsShownInRedWithTheCloseControls) {
     select(kFile); // the folder holds no database file
-    form->SaveZIP();
+    form->serviceActions()->SaveZIP();
     ASSERT_TRUE(runner);
     execute();
     EXPECT_FALSE(runner->outcome().ok);
@@ -299,7 +299,7 @@ TEST_F(ServiceOperationsWindow, ZipErrorIsShownInRedWithTheCloseControls) {
 TEST_F(ServiceOperationsWindow, LastUserAndFolderChooser) {
     box.writeFile("~/.1cv8/1C/1cv8/" + kServer + "/def.usr", "\xEF\xBB\xBF{\"Петров\"}\r\n");
     select(kServer);
-    form->DumpConfig(0);
+    form->serviceActions()->DumpConfig(0);
     ASSERT_TRUE(runner);
     EXPECT_EQ(runner->EditLogin->text(), "Петров");
     QString offered;
@@ -322,14 +322,14 @@ TEST_F(ServiceOperationsWindow, LastUserAndFolderChooser) {
 TEST_F(ServiceOperationsWindow, FileDatabaseChecker) {
     test::RecordingSink sink;
     EXPECT_EQ(ServiceActions::CheckerExe(), "chdbfl");
-    form->PopupMenuUpload_CchdbflexeClick();
+    form->serviceActions()->PopupMenuUpload_CchdbflexeClick();
     EXPECT_EQ(sink.shown, QStringList({"Файл не найден!\rchdbfl"}));
 
     // Beside the last 8.2 platform, whatever tab is active.
     fake.install("1cv82/x86_64/8.2.19.130/1cv8");
     const QString checker = fake.install("1cv82/x86_64/8.2.19.130/chdbfl");
     EXPECT_EQ(ServiceActions::CheckerExe(), checker);
-    form->PopupMenuUpload_CchdbflexeClick();
+    form->serviceActions()->PopupMenuUpload_CchdbflexeClick();
     const QVector<test::FakeRun> runs = fake.waitForRuns(1);
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs[0].argv, QStringList({checker}));

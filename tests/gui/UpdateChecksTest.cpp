@@ -108,7 +108,7 @@ protected:
     }
     TFormUpdate* openDialog(const QString& id) {
         page->selectNode(node(id));
-        form->PopupMenuTree_UpdateClick();
+        form->updateChecks()->PopupMenuTree_UpdateClick();
         TFormUpdate* dialog = checks->FormUpdate();
         if (dialog && dialog->checking()) {
             bool done = false;
@@ -178,7 +178,7 @@ TEST_F(UpdateChecksTest, TheReusedDialogForgetsTheFoundVersionWhenACheckStarts) 
 
     server.setHoldAnswers(true);
     page->selectNode(node(kMarkup));
-    form->PopupMenuTree_UpdateClick();
+    form->updateChecks()->PopupMenuTree_UpdateClick();
     ASSERT_EQ(checks->FormUpdate(), dialog) << "the dialog is reused";
     ASSERT_TRUE(dialog->checking());
     EXPECT_EQ(dialog->EditLastVer->text(), "") << "nothing found yet for this infobase";
@@ -210,7 +210,7 @@ TEST_F(UpdateChecksTest, SingleCheckMessages) {
 
     // The list root: nothing at all.
     page->selectNode(page->tree().topLevel().back().get());
-    form->PopupMenuTree_UpdateClick();
+    form->updateChecks()->PopupMenuTree_UpdateClick();
     EXPECT_TRUE(sink->shown.isEmpty());
     EXPECT_TRUE(server.requests().isEmpty());
 }
@@ -227,7 +227,7 @@ TEST_F(UpdateChecksTest, NewsOpensTheDownloadedDescription) {
 
 TEST_F(UpdateChecksTest, CheckOfAllMarksFoundInfobasesWithoutBlockingTheWindow) {
     server.setHoldAnswers(true);
-    form->CheckUpdateForAll();
+    form->updateChecks()->CheckUpdateForAll();
     // The call returned at once and the window's events keep flowing while the server is silent.
     ASSERT_NE(checks->groupCheck(), nullptr);
     bool ticked = false;
@@ -264,7 +264,7 @@ TEST_F(UpdateChecksTest, CheckOfAllWithNothingMarked) {
     std::optional<int> count;
     QObject::connect(checks, &velmora::gui::UpdateChecks::groupCheckFinished,
                      [&](int c, int) { count = c; });
-    form->CheckUpdateForAll();
+    form->updateChecks()->CheckUpdateForAll();
     ASSERT_TRUE(waitFor([&] { return count.has_value(); }));
     EXPECT_EQ(sink->shown, QStringList{"В списке не найдены конфигурации с установленным\r\n"
                                        "признаком проверки обновлений"});
@@ -291,10 +291,10 @@ TEST_F(UpdateChecksTest, MenusAndReleasePages) {
         captions << a->text();
     EXPECT_EQ(captions, QStringList({"Конфигурации для России", "Конфигурации для Казахстана",
                                      "Конфигурации для Украины"}));
-    form->NReleaseRusClick();
+    releases->actions().at(0)->trigger();
     form->SettingsIniFile().writeString("Default", "ReleaseWebAddress", "https://example.test/");
-    form->NReleaseKzClick();
-    form->NReleaseUkrClick();
+    releases->actions().at(1)->trigger();
+    releases->actions().at(2)->trigger();
     ASSERT_EQ(opened.urls.size(), 3);
     EXPECT_EQ(opened.urls[0].toString(),
               "http://users.v8.1c.ru/rus/support/release/categ.jsp?GroupID=88");

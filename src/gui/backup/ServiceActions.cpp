@@ -1,8 +1,8 @@
 #include "gui/backup/ServiceActions.h"
 
 #include "gui/backup/TFormSave.h"
-#include "gui/mainwindow/TFormMain.h"
 #include "gui/settings/SettingsPage.h"
+#include "gui/shared/InfobaseTabs.h"
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
 #include "gui/trees/TreeMenu.h"
@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -48,10 +47,14 @@ bool selectedSource(InfobaseTreePage* page, backup::ServiceSource* source) {
 
 } // namespace
 
-ServiceActions::ServiceActions(TFormMain* form)
-    : QObject(form)
-    , form_(form) {
-    popupMenuUpload_ = new QMenu(form_);
+ServiceActions::ServiceActions(InfobaseTabs* tabs, const AreaPlaces& places, InfobaseTrees* trees,
+                               SettingsPage* settings)
+    : QObject(places.window)
+    , tabs_(tabs)
+    , window_(places.window)
+    , trees_(trees)
+    , settings_(settings) {
+    popupMenuUpload_ = new QMenu(window_);
     popupMenuUpload_->setObjectName(QStringLiteral("PopupMenuUpload"));
     connect(
         item(popupMenuUpload_, QStringLiteral("Сохранить данные (zip)"), "PopupMenuUpload_Save"),
@@ -72,7 +75,7 @@ ServiceActions::ServiceActions(TFormMain* form)
                  "PopupMenuUpload_Cchdbflexe"),
             &QAction::triggered, this, [this] { PopupMenuUpload_CchdbflexeClick(); });
 
-    butActions_ = new QToolButton(form_->CommandPanel());
+    butActions_ = new QToolButton(places.commandPanel);
     butActions_->setObjectName(QStringLiteral("ButActions"));
     butActions_->setText(QStringLiteral("Действия"));
     butActions_->setToolTip(QStringLiteral("Действия"));
@@ -80,11 +83,11 @@ ServiceActions::ServiceActions(TFormMain* form)
         QStringLiteral("Сохранение, выгрузка и тестирование информационной базы"));
     butActions_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     butActions_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QVBoxLayout* panel = form_->commandPanelLayout();
+    QVBoxLayout* panel = places.commandPanelLayout;
     panel->insertWidget(std::max(0, panel->count() - 1), butActions_);
     connect(butActions_, &QToolButton::clicked, this, [this] { ButActionsClick(); });
 
-    if (QMenu* tree = form_->PopupMenuTree) {
+    if (QMenu* tree = places.treeMenu) {
         popupMenuTreeTestCheck_ = new QAction(QStringLiteral("Тестирование и исправление"), tree);
         popupMenuTreeTestCheck_->setObjectName(QStringLiteral("PopupMenuTree_TestCheck"));
         connect(popupMenuTreeTestCheck_, &QAction::triggered, this, [this] { DumpConfig(2); });
@@ -97,25 +100,23 @@ TFormSave* ServiceActions::FormSave() const {
 }
 
 void ServiceActions::ButActionsClick() {
-    form_->FormSetFocus();
+    tabs_->FormSetFocus();
     popupMenuUpload_->popup(butActions_->mapToGlobal(QPoint(0, butActions_->height())));
 }
 
 InfobaseTreePage* ServiceActions::dumpPage() const {
-    const int tab = form_->PageControl1()->currentIndex();
-    const int v8Version = tab == TFormMain::Tab83 ? 83 : tab == TFormMain::Tab81 ? 81 : 82;
-    return form_->infobaseTrees()->page(v8Version);
+    return trees_->page(tabs_->commandGeneration());
 }
 
 void ServiceActions::DumpConfig(int Mode) {
     InfobaseTreePage* page = dumpPage();
-    form_->FormSetFocus();
+    tabs_->FormSetFocus();
     backup::ServiceSource source;
     if (!selectedSource(page, &source))
         return;
     const backup::Dispatch d =
         backup::PrepareDump(backup::DumpModeFromCode(Mode), source, page->v8Version(),
-                            form_->settingsPageWidget()->EditBackupPath->text());
+                            settings_->EditBackupPath->text());
     if (!d.ok()) {
         messages().showMessage(d.message);
         return;
@@ -125,15 +126,15 @@ void ServiceActions::DumpConfig(int Mode) {
 
 void ServiceActions::SaveZIP() {
     // Only the three generation tabs hold a tree to save from.
-    InfobaseTreePage* page = form_->infobaseTrees()->activePage();
+    InfobaseTreePage* page = trees_->activePage();
     if (!page)
         return;
-    form_->FormSetFocus();
+    tabs_->FormSetFocus();
     backup::ServiceSource source;
     if (!selectedSource(page, &source))
         return;
-    const backup::Dispatch d = backup::PrepareZip(
-        source, form_->currentV8Version(), form_->settingsPageWidget()->EditBackupPath->text());
+    const backup::Dispatch d =
+        backup::PrepareZip(source, tabs_->currentV8Version(), settings_->EditBackupPath->text());
     if (!d.ok()) {
         messages().showMessage(d.message);
         return;
@@ -144,9 +145,9 @@ void ServiceActions::SaveZIP() {
 
 void ServiceActions::showRunner(const backup::RunnerParams& params) {
     if (!formSave_)
-        formSave_ = new TFormSave(form_);
+        formSave_ = new TFormSave(window_);
     formSave_->SetParams(params);
-    TFormMain* main = form_;
+    QWidget* main = window_;
     // The main window asks for attention when the operation ends.
     formSave_->setEndNotice([main] { QApplication::alert(main, 1000); });
     formSave_->setWindowModality(Qt::ApplicationModal);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/backup/ServiceDispatch.h"
+#include "gui/shared/AreaPlaces.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,8 +12,10 @@ class QToolButton;
 
 namespace velmora::gui {
 
+class InfobaseTabs;
 class InfobaseTreePage;
-class TFormMain;
+class InfobaseTrees;
+class SettingsPage;
 class TFormSave;
 
 // The service operations of the main window: the button "Действия" of the command panel with
@@ -22,7 +25,10 @@ class TFormSave;
 class ServiceActions : public QObject {
     Q_OBJECT
 public:
-    explicit ServiceActions(TFormMain* form);
+    // The button goes onto the command panel, the test item into the tree menu; the backup folder
+    // is the one the settings page holds.
+    ServiceActions(InfobaseTabs* tabs, const AreaPlaces& places, InfobaseTrees* trees,
+                   SettingsPage* settings);
 
     QToolButton* ButActions() const { return butActions_; }
     QMenu* PopupMenuUpload() const { return popupMenuUpload_; }
@@ -48,7 +54,10 @@ private:
     InfobaseTreePage* dumpPage() const;
     void showRunner(const backup::RunnerParams& params);
 
-    TFormMain* form_;
+    InfobaseTabs* tabs_;
+    QWidget* window_;
+    InfobaseTrees* trees_;
+    SettingsPage* settings_;
     QToolButton* butActions_ = nullptr;
     QMenu* popupMenuUpload_ = nullptr;
     QAction* popupMenuTreeTestCheck_ = nullptr;

@@ -1,6 +1,6 @@
 #include "gui/cache/CacheClearingPanel.h"
 
-#include "gui/mainwindow/TFormMain.h"
+#include "gui/shared/InfobaseTabs.h"
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
 #include "gui/trees/TreeMenu.h"
@@ -75,11 +75,12 @@ private:
     const quint64 fillCount_;
 };
 
-CacheClearingPanel::CacheClearingPanel(TFormMain* form, InfobaseTrees* trees)
-    : QObject(form)
-    , form_(form)
+CacheClearingPanel::CacheClearingPanel(InfobaseTabs* tabs, const AreaPlaces& places,
+                                       InfobaseTrees* trees)
+    : QObject(places.window)
+    , tabs_(tabs)
     , trees_(trees) {
-    QWidget* panel = form_->CommandPanel();
+    QWidget* panel = places.commandPanel;
     caption_ = new QLabel(QStringLiteral("Очистка кэш"), panel);
     caption_->setObjectName(QStringLiteral("LabelClearMode"));
     comboClearMode_ = new QComboBox(panel);
@@ -90,7 +91,7 @@ CacheClearingPanel::CacheClearingPanel(TFormMain* form, InfobaseTrees* trees)
 
     subButClearCache_ = new QPushButton(QStringLiteral(" Очистить кэш  "), panel);
     subButClearCache_->setObjectName(QStringLiteral("SubButClearCache"));
-    popupMenuClear_ = new QMenu(form_);
+    popupMenuClear_ = new QMenu(places.window);
     popupMenuClear_->setObjectName(QStringLiteral("PopupMenuCLear"));
     forCurIB_ = popupMenuClear_->addAction(QStringLiteral("Для текущий конфигурации"));
     forCurIB_->setObjectName(QStringLiteral("PopupMenuCLear_ForCurIB"));
@@ -103,7 +104,7 @@ CacheClearingPanel::CacheClearingPanel(TFormMain* form, InfobaseTrees* trees)
     progressBar_->hide();
 
     // Below the other command buttons, above the panel's closing stretch.
-    QVBoxLayout* layout = form_->commandPanelLayout();
+    QVBoxLayout* layout = places.commandPanelLayout;
     int at = layout->count();
     if (at > 0 && layout->itemAt(at - 1)->spacerItem())
         --at;
@@ -111,16 +112,16 @@ CacheClearingPanel::CacheClearingPanel(TFormMain* form, InfobaseTrees* trees)
                                                       progressBar_})
         layout->insertWidget(at++, w);
 
-    if (QMenu* treeMenu = form_->PopupMenuTree) {
+    if (QMenu* treeMenu = places.treeMenu) {
         treeItem_ = new QAction(QStringLiteral("Очистить кэш"), treeMenu);
         treeItem_->setObjectName(QStringLiteral("PopupMenuTree_ClearCache"));
         placeTreeMenuItem(treeMenu, treeItem_);
-        connect(treeItem_, &QAction::triggered, form_, &TFormMain::ClearCacheForConfig);
+        connect(treeItem_, &QAction::triggered, this, &CacheClearingPanel::ClearCacheForConfig);
     }
     connect(subButClearCache_, &QPushButton::clicked, this,
             &CacheClearingPanel::SubButClearCacheClick);
-    connect(forCurIB_, &QAction::triggered, form_, &TFormMain::ClearCacheForConfig);
-    connect(forAllIB_, &QAction::triggered, form_, &TFormMain::ClearCacheForAllConfigs);
+    connect(forCurIB_, &QAction::triggered, this, &CacheClearingPanel::ClearCacheForConfig);
+    connect(forAllIB_, &QAction::triggered, this, &CacheClearingPanel::ClearCacheForAllConfigs);
 }
 
 void CacheClearingPanel::setPauses(int each, int removed) {
@@ -141,17 +142,7 @@ void CacheClearingPanel::ClearCacheForAllConfigs() {
 }
 
 InfobaseTreePage* CacheClearingPanel::targetPage(int* v8Version) const {
-    switch (form_->PageControl1()->currentIndex()) {
-    case TFormMain::Tab83:
-        *v8Version = 83;
-        break;
-    case TFormMain::Tab81:
-        *v8Version = 81;
-        break;
-    default:
-        *v8Version = 82;
-        break;
-    }
+    *v8Version = tabs_->commandGeneration();
     return trees_->page(*v8Version);
 }
 
@@ -174,10 +165,10 @@ cache::ClearResult CacheClearingPanel::run(bool all) {
     request.pauseRemoved = pauseRemoved_;
     cache::ClearResult result;
     if (all) {
-        form_->FormSetFocus();
+        tabs_->FormSetFocus();
         result = cache::ClearCacheForAllConfigs(request, page->selectedNode());
     } else {
-        form_->FormSetFocus();
+        tabs_->FormSetFocus();
         result = cache::ClearCacheForConfig(request, page->selectedNode());
     }
     setBusy(false);
@@ -187,7 +178,7 @@ cache::ClearResult CacheClearingPanel::run(bool all) {
 
 void CacheClearingPanel::setBusy(bool busy) {
     busy_ = busy;
-    const bool history = form_->PageControl1()->currentIndex() == TFormMain::HistoryTab;
+    const bool history = tabs_->PageControl1()->currentIndex() == InfobaseTabs::HistoryTab;
     const bool enabled = !busy && !history;
     subButClearCache_->setEnabled(enabled);
     comboClearMode_->setEnabled(enabled);

@@ -2,6 +2,7 @@
 
 #include "core/cache/ClearCommands.h"
 #include "gui/cache/ClearBalloon.h"
+#include "gui/shared/AreaPlaces.h"
 
 #include <QObject>
 
@@ -14,9 +15,9 @@ class QPushButton;
 
 namespace velmora::gui {
 
+class InfobaseTabs;
 class InfobaseTreePage;
 class InfobaseTrees;
-class TFormMain;
 
 // The clearing controls of the main window: the mode drop-down under "Очистка кэш", the button
 // " Очистить кэш  " with its menu, the tree menu item and the progress bar under the command
@@ -26,7 +27,8 @@ class TFormMain;
 class CacheClearingPanel : public QObject {
     Q_OBJECT
 public:
-    CacheClearingPanel(TFormMain* form, InfobaseTrees* trees);
+    // The controls go below the command panel's buttons, the tree item into the tree menu.
+    CacheClearingPanel(InfobaseTabs* tabs, const AreaPlaces& places, InfobaseTrees* trees);
 
     QComboBox* ComboClearMode() const { return comboClearMode_; }
     QPushButton* SubButClearCache() const { return subButClearCache_; }
@@ -58,7 +60,7 @@ private:
     void setBusy(bool busy);
     friend class WindowClearingView;
 
-    TFormMain* form_;
+    InfobaseTabs* tabs_;
     InfobaseTrees* trees_;
     QLabel* caption_ = nullptr;
     QComboBox* comboClearMode_ = nullptr;

@@ -23,7 +23,7 @@ namespace velmora::gui {
 namespace {
 
 // Index of a generation's tab, or -1.
-int tabOf(int v8Version) {
+int generationTabIndex(int v8Version) {
     switch (v8Version) {
     case 83:
         return TFormMain::Tab83;
@@ -51,13 +51,14 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     setObjectName(QStringLiteral("TFormMain"));
     setMessageSink(sink_.get());
     buildFrame();
-    trees_ = new InfobaseTrees(this);
+    trees_ = new InfobaseTrees(this, areaPlaces(), settingsPage_);
     setupEndOfSession();
     buildTray();
     buildServiceMenu();
     buildLaunchCommands();
     buildFavorites();
-    updateChecks_ = new UpdateChecks(this);
+    updateChecks_ =
+        new UpdateChecks(this, areaPlaces(), trees_, settingsPage_, settingsIni_, tray_);
     buildCacheClearing();
     buildParamsCommands();
     buildApplications();
@@ -106,6 +107,18 @@ void TFormMain::buildFrame() {
     buildStatusBar();
 }
 
+AreaPlaces TFormMain::areaPlaces() const {
+    AreaPlaces places;
+    places.window = const_cast<TFormMain*>(this);
+    places.commandPanel = commandPanel_;
+    places.commandPanelLayout = commandPanelLayout_;
+    places.detailsBar = detailsBar_;
+    places.detailsBarLayout = detailsBarLayout_;
+    places.treeMenu = PopupMenuTree;
+    places.serviceMenu = popupMenuService_;
+    return places;
+}
+
 QWidget* TFormMain::buildInfobasePage() {
     auto* page = new QWidget(pageControl2_);
     page->setObjectName(QStringLiteral("TabSheet5"));
@@ -126,7 +139,7 @@ QWidget* TFormMain::buildInfobasePage() {
         pageControl1_->addTab(tabs_[i], captions[i]);
     }
     for (int v8Version : {83, 82, 81})
-        pageControl1_->setTabIcon(tabOf(v8Version), generationTabIcon(v8Version));
+        pageControl1_->setTabIcon(generationTabIndex(v8Version), generationTabIcon(v8Version));
     pageControl1_->setTabIcon(HistoryTab, historyTabIcon());
     row->addWidget(pageControl1_, 1);
 
@@ -208,13 +221,17 @@ QLabel* TFormMain::statusPanel(int index) const {
 }
 
 QWidget* TFormMain::generationTab(int v8Version) const {
-    const int i = tabOf(v8Version);
+    const int i = generationTabIndex(v8Version);
     return i < 0 ? nullptr : tabs_[i];
 }
 
 QVBoxLayout* TFormMain::generationLayout(int v8Version) const {
-    const int i = tabOf(v8Version);
+    const int i = generationTabIndex(v8Version);
     return i < 0 ? nullptr : tabLayouts_[i];
+}
+
+bool TFormMain::infobasePageShown() const {
+    return pageControl2_->currentIndex() == InfobasePage;
 }
 
 bool TFormMain::treeFilled(int v8Version) const {

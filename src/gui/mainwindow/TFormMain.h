@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/ini/IniFile.h"
+#include "gui/shared/AreaPlaces.h"
+#include "gui/shared/InfobaseLauncher.h"
+#include "gui/shared/InfobaseTabs.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -58,12 +61,14 @@ class UpdateChecks;
 // The frame's own work: the command-line switches, the start-up initialisation, the first
 // activation, closing in order (also at SIGTERM, SIGINT and the end of the desktop session) and
 // the window services used by every area.
-class TFormMain : public QMainWindow {
+//
+// The areas see the window only through the interfaces it implements (InfobaseTabs,
+// InfobaseLauncher, LaunchTargets' users) and the places it hands them (AreaPlaces).
+class TFormMain : public QMainWindow, public InfobaseTabs, public InfobaseLauncher {
     Q_OBJECT
 public:
-    // Page indexes of PageControl2 and tab indexes of PageControl1.
+    // Page indexes of PageControl2; the tab indexes of PageControl1 are InfobaseTabs::Tab.
     enum Page { ApplicationsPage = 0, InfobasePage = 1, SettingsPage = 2 };
-    enum Tab { Tab83 = 0, Tab82 = 1, Tab81 = 2, HistoryTab = 3 };
 
     // arguments: the command line without the program name; "-Edit", "-NoEdit" and "-NoLog" are
     // acted on, everything else is ignored.
@@ -75,22 +80,17 @@ public:
     QWidget* applicationsPage() const { return pages_[ApplicationsPage]; } // TabSheet01
     QWidget* infobasePage() const { return pages_[InfobasePage]; }         // TabSheet5
     QWidget* settingsPage() const { return pages_[SettingsPage]; }         // TabSheet03
-    // Empty layouts of the applications page and of the settings page's scrolled content.
-    QVBoxLayout* applicationsLayout() const { return applicationsLayout_; }
-    QVBoxLayout* settingsLayout() const { return settingsLayout_; }
 
-    QTabWidget* PageControl1() const { return pageControl1_; }
+    QTabWidget* PageControl1() const override { return pageControl1_; }
     // The tab of a generation (81, 82, 83) and the empty layout its tree goes into; nullptr for
     // any other code.
-    QWidget* generationTab(int v8Version) const;
-    QVBoxLayout* generationLayout(int v8Version) const;
+    QWidget* generationTab(int v8Version) const override;
+    QVBoxLayout* generationLayout(int v8Version) const override;
+    bool infobasePageShown() const override;
     QWidget* historyTab() const { return tabs_[HistoryTab]; } // TabSheet4
-    QVBoxLayout* historyLayout() const { return tabLayouts_[HistoryTab]; }
     // The command panel at the right of the infobase tabs and the details bar below them.
     QWidget* CommandPanel() const { return commandPanel_; }
-    QVBoxLayout* commandPanelLayout() const { return commandPanelLayout_; }
     QWidget* detailsBar() const { return detailsBar_; }
-    QHBoxLayout* detailsBarLayout() const { return detailsBarLayout_; }
     // " Редактировать ИБ" on the command panel, shown or hidden by -Edit / -NoEdit.
     QPushButton* BtnEditIB() const { return btnEditIB_; }
 
@@ -98,13 +98,9 @@ public:
     QWidget* StatusPanel() const { return statusPanel_; }
     QPushButton* ButIB() const { return butIB_; }
     QPushButton* ButHome() const { return butHome_; }
-    QPushButton* SButSetting() const { return sButSetting_; }
-    QPushButton* ButAppExit() const { return butAppExit_; }
-    QToolButton* ButMenu() const { return butMenu_; }
     // " Вернуться" below the settings page.
     QPushButton* BtnResturn() const { return btnResturn_; }
 
-    QStatusBar* StatusBar1() const;
     // The four panels of the status bar (0..3).
     QLabel* statusPanel(int index) const;
 
@@ -122,7 +118,7 @@ public:
 
     // ---- Services -------------------------------------------------------------------------
     // Gives the keyboard focus to the list of the active infobase tab.
-    void FormSetFocus();
+    void FormSetFocus() override;
     // A yes/no question; true for yes.
     bool AskQuestion(const QString& text);
     // Another start of the program asked for the window: shown, restored, raised and focused.
@@ -139,47 +135,28 @@ public:
     // Writes the controls to "default.ini" and makes the autostart entry match; false when
     // "default.ini" could not be written (the reason in error).
     bool SaveSetting(QString* error = nullptr);
-    void BtnSaveSettingClick();
 
     // ---- Tray icon, hot keys, notices (TFormMainTray.cpp) ---------------------------------
     gui::Tray* tray() const { return tray_; }
     void ShowTrayIcon(const QString& title, const QString& hint, int AIconType);
-    // The minimise reason (the window's tag): 0 ordinary, 9 stay on the taskbar, 15 hide.
-    int minimizeReason() const { return tag_; }
-    void setMinimizeReason(int reason) { tag_ = reason; }
     quint16 keyid1() const { return keyid1_; }
     quint16 keyid2() const { return keyid2_; }
     quint16 AddHotKey(quint16 modifiers, quint16 vk);
-    void WMHotkey(quint16 id);
     void TrayIcon1DblClick();
     void MenuItemMaxClick();
-    void MenuItemExitClick();
     void MenuItemScreenCaptureClick();
     void ApplicationEvents1Activate();
-    void ApplicationEvents1Minimize();
     void Timer1Timer();
     QTimer* Timer1() const { return timer1_; }
 
     // ---- Navigation, appearance, placement (TFormMainPlacement*.cpp) ----------------------
     // The current platform code: 83, 82 or 81 after that tab was entered, 0 before.
-    int currentV8Version() const { return currentV8Version_; }
+    int currentV8Version() const override { return currentV8Version_; }
     // The code of the active tab at the moment of the call (81 on the history tab).
     int GetCurrent1CVersion() const;
-    void UpdateEnabled(bool pEnabled);
     void SetNewStile(const QString& styleName, int styleIndex);
-    void CheckChangingStyle();
     bool styleChanged() const { return styleChanged_; }
-    void SetFontSize(int v8Version);
-    void SetFormPos();
-    void ButMenuClick();
     QMenu* PopupMenuService() const { return popupMenuService_; }
-    void PopupMenuService_OpenSettingClick();
-    void PopupMenuService_AboutClick();
-    // The ID of the infobase selected in a generation's tree, for [ItemSelected]; the trees
-    // install it (empty text for none, a folder or the first node).
-    void setSelectedInfobaseIdProvider(std::function<QString(int)> provider) {
-        selectedInfobaseId_ = std::move(provider);
-    }
 
     // ---- Infobase trees (InfobaseTrees.h) --------------------------------------------------
     InfobaseTrees* infobaseTrees() const { return trees_; }
@@ -189,96 +166,48 @@ public:
     void setLaunchTargets(LaunchTargets* targets);
     // Start the given node, or the selected one of the active tab (on the history tab: the
     // selected row's infobase), in 1C:Enterprise or Designer mode.
-    void RunV8Enterprise(catalogue::TreeNode* ASelNode, bool WithParams, bool WithoutLogin);
-    void RunV8Config(catalogue::TreeNode* ASelNode, bool WithParams, bool WithoutLogin);
+    void RunV8Enterprise(catalogue::TreeNode* ASelNode, bool WithParams,
+                         bool WithoutLogin) override;
+    void RunV8Config(catalogue::TreeNode* ASelNode, bool WithParams, bool WithoutLogin) override;
     // Mode 0 1C:Enterprise, else Designer; Shift: without credentials, Ctrl: the chooser first,
     // Alt alone: nothing.
     void Execute1C(int Mode, bool AShift, bool ACtrl, bool AAlt);
-    // Shows the launch-key chooser; true and the chosen line in AParams when confirmed.
-    bool ChoosParameters(catalogue::TreeNode* ASelNode, const QString& AConnectLine,
-                         const QString& AUserName, const QString& APassword, QString& AParams);
-    // The after-start action of "ActionAfterRun".
-    void OnAfterRunV8App(const QString& StrID);
     // A double-click on an infobase (trees, history) by "OnDblClick".
     void RunByDblClickSetting(catalogue::TreeNode* node);
-    void ActionEnterpriseExecute();
-    void ActionRun1CExecute();
-    void ActionConfigExecute();
-    void PopupMenuRun1C_0Click();
     void PopupMenuRun1C_1Click();
-    void PopupMenuTree_Run1CClick();
-    void PopupMenuTree_Run1C2Click();
-    void PopupMenuTree_Run1C3Click();
-    void PopupMenuTree_RunConfig1Click();
-    QAction* ActionEnterprise = nullptr; // F3
-    QAction* ActionConfig = nullptr;     // F4
-    QAction* PopupMenuRun1C_0 = nullptr;
-    QAction* PopupMenuConfig_0 = nullptr;
+    QAction* ActionEnterprise = nullptr;  // F3
+    QAction* ActionConfig = nullptr;      // F4
     QToolButton* ToolButEnterp = nullptr; // with the drop-down menu of 1C:Enterprise starts
     QToolButton* ToolButConfig = nullptr; // with the drop-down menu of Designer starts
     QMenu* PopupMenuTree = nullptr;       // the launch items of the tree's context menu
 
-    // ---- Configuration updates (TFormMainUpdates.cpp) -------------------------------------
+    // ---- Configuration updates (gui/updates) ----------------------------------------------
     UpdateChecks* updateChecks() const { return updateChecks_; }
-    void CheckUpdateForConfig(catalogue::TreeNode* pTreeNode);
-    void CheckUpdateForAll();
-    void PopupMenuTree_UpdateClick();
-    void ButUpdatesClick();
-    void NReleaseRusClick();
-    void NReleaseKzClick();
-    void NReleaseUkrClick();
 
     // ---- Cache clearing (TFormMainCache.cpp, gui/cache) ------------------------------------
     CacheClearingPanel* cacheClearing() const { return cacheClearing_; }
-    void ClearCacheForConfig();
-    void ClearCacheForAllConfigs();
 
     // ---- Parameters dialog and desktop shortcuts (TFormMainParams.cpp, TFormMainShortcut.cpp) --
     // "Параметры конфигурации" (F2) for the selected infobase; the caption follows the release.
     void PopupMenuTree_ParamClick();
-    // "Создать ярлык на \"Рабочий стол\"" (Ctrl+F5) for the selected infobase.
-    void PopupMenuTree_CreateShortcutClick();
-    // Writes a desktop entry on the desktop; the full name written, or empty.
-    QString CreateShortcut(const QString& SrcFileName, const QString& LinkName,
-                           const QString& WorkDir, const QString& Parameters,
-                           const QString& Description);
     QAction* PopupMenuTree_Param = nullptr;
     QAction* PopupMenuTree_CreateShortcut = nullptr;
 
     // ---- Application list (TFormMainApps.cpp, gui/apps) ------------------------------------
     AppsPage* appsPage() const { return appsPage_; }
-    void AppUpdateList();
-    bool AppSave();
-    void AppSetEditMode(int iMode);
 
     // ---- Favorites, run history, tray quick launch (TFormMainFavorites.cpp) ----------------
     FavoritesGroup* favoritesGroup() const { return favoritesGroup_; }
     HistoryList* historyList() const { return historyList_; }
     TrayQuickLaunch* trayQuickLaunch() const { return trayQuickLaunch_; }
-    void FillFavorites(int v8Version);
-    void PopupMenuTree_AddFavoriteClick();
-    void PopupMenuTreePopup();
-    void UpdateHistory();
-    void ListViewHistoryDblClick();
-    // Selects the infobase of the selected history row in its tree (on its tab).
-    void ActionFindTreeNodeExecute();
     // A quick-launch entry: Designer mode while Shift and Ctrl are held, else 1C:Enterprise.
     void PopupMenuTrayItemsClick(QAction* Sender);
     // ---- Details of the selection and the tree commands (TFormMainDetails.cpp) -------------
     DetailsBar* details() const { return details_; }
-    // Shows what is known of a node of a tree (nullptr for none) and enables the commands that
-    // need an infobase.
-    void SelectTreeItem(InfobaseTreePage* Sender, catalogue::TreeNode* Node);
     void PopupMenuTree_BufCopyClick();   // F11
     void PopupMenuTree_CopyNameClick();  // Ctrl+C
     void PopupMenuTree_OpenDirIBClick(); // Ctrl+F2
     void LabelFolderIBClick();
-    // The list-file caption of a generation's tree, clicked with these modifier keys held.
-    void v8iBaseClick(int v8Version, Qt::KeyboardModifiers modifiers);
-    // "Сохранить список ИБ" of a generation's tree.
-    void ButV8EStartClick(int v8Version);
-    void SaveIBtoFile(const QString& SourceFileName);
-    void BtnEditIBClick();
     QAction* PopupMenuTree_BufCopy = nullptr;
     QAction* PopupMenuTree_CopyName = nullptr;
     QAction* PopupMenuTree_OpenDirIB = nullptr;
@@ -287,18 +216,12 @@ public:
     FilterFieldController* infobaseFilter() const { return infobaseFilter_; }
     // ---- Service operations (TFormMainBackup.cpp, gui/backup) -----------------------------
     ServiceActions* serviceActions() const { return serviceActions_; }
-    void ButActionsClick();
-    // 0 unload data (.dt), 1 unload configuration (.cf), 2 test and repair.
-    void DumpConfig(int Mode);
-    void SaveZIP();
-    void PopupMenuUpload_CchdbflexeClick();
 
     // ---- Handlers of the frame ------------------------------------------------------------
     void ButIBClick();
     void ButHomeClick();
     void SButSettingClick();
     void BtnResturnClick();
-    void ButAppExitClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -307,7 +230,67 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
+    // ---- Handlers and parts used only inside the window ---------------------------------
+    // Empty layouts of the applications page and of the settings page's scrolled content.
+    QVBoxLayout* applicationsLayout() const { return applicationsLayout_; }
+    QVBoxLayout* settingsLayout() const { return settingsLayout_; }
+    QVBoxLayout* historyLayout() const { return tabLayouts_[HistoryTab]; }
+    QVBoxLayout* commandPanelLayout() const { return commandPanelLayout_; }
+    QHBoxLayout* detailsBarLayout() const { return detailsBarLayout_; }
+    QPushButton* SButSetting() const { return sButSetting_; }
+    QPushButton* ButAppExit() const { return butAppExit_; }
+    QToolButton* ButMenu() const { return butMenu_; }
+    QStatusBar* StatusBar1() const;
+    void BtnSaveSettingClick();
+    // The minimise reason (the window's tag): 0 ordinary, 9 stay on the taskbar, 15 hide.
+    int minimizeReason() const { return tag_; }
+    void setMinimizeReason(int reason) { tag_ = reason; }
+    void WMHotkey(quint16 id);
+    void MenuItemExitClick();
+    void ApplicationEvents1Minimize();
+    void UpdateEnabled(bool pEnabled);
+    void CheckChangingStyle();
+    void SetFontSize(int v8Version);
+    void SetFormPos();
+    void ButMenuClick();
+    void PopupMenuService_OpenSettingClick();
+    void PopupMenuService_AboutClick();
+    // Shows the launch-key chooser; true and the chosen line in AParams when confirmed.
+    bool ChoosParameters(catalogue::TreeNode* ASelNode, const QString& AConnectLine,
+                         const QString& AUserName, const QString& APassword, QString& AParams);
+    // The after-start action of "ActionAfterRun".
+    void OnAfterRunV8App(const QString& StrID);
+    void ActionEnterpriseExecute();
+    void ActionRun1CExecute();
+    void ActionConfigExecute();
+    void PopupMenuRun1C_0Click();
+    void PopupMenuTree_Run1CClick();
+    void PopupMenuTree_Run1C2Click();
+    void PopupMenuTree_Run1C3Click();
+    void PopupMenuTree_RunConfig1Click();
+    QAction* PopupMenuRun1C_0 = nullptr;
+    QAction* PopupMenuConfig_0 = nullptr;
+    // "Создать ярлык на \"Рабочий стол\"" (Ctrl+F5) for the selected infobase.
+    void PopupMenuTree_CreateShortcutClick();
+    // Writes a desktop entry on the desktop; the full name written, or empty.
+    QString CreateShortcut(const QString& SrcFileName, const QString& LinkName,
+                           const QString& WorkDir, const QString& Parameters,
+                           const QString& Description);
+    void ListViewHistoryDblClick();
+    // Shows what is known of a node of a tree (nullptr for none) and enables the commands that
+    // need an infobase.
+    void SelectTreeItem(InfobaseTreePage* Sender, catalogue::TreeNode* Node);
+    // The list-file caption of a generation's tree, clicked with these modifier keys held.
+    void v8iBaseClick(int v8Version, Qt::KeyboardModifiers modifiers);
+    // "Сохранить список ИБ" of a generation's tree.
+    void ButV8EStartClick(int v8Version);
+    void SaveIBtoFile(const QString& SourceFileName);
+    void BtnEditIBClick();
+    void ButAppExitClick();
+
     void buildFrame();
+    // Where the areas put their controls.
+    AreaPlaces areaPlaces() const;
     void buildLaunchCommands();
     void buildCacheClearing();
     void buildParamsCommands();
@@ -434,7 +417,6 @@ private:
     int previousPage_ = -1;
     int previousTab_ = -1;
     bool styleChanged_ = false;
-    std::function<QString(int)> selectedInfobaseId_;
 
     bool forceClose_ = false;
     bool closed_ = false;

@@ -12,18 +12,6 @@ void TFormMain::buildApplications() {
     applicationsLayout()->addWidget(appsPage_);
 }
 
-void TFormMain::AppUpdateList() {
-    appsPage_->AppUpdateList();
-}
-
-bool TFormMain::AppSave() {
-    return appsPage_->AppSave();
-}
-
-void TFormMain::AppSetEditMode(int iMode) {
-    appsPage_->AppSetEditMode(iMode);
-}
-
 int TFormMain::listViewStyle() const {
     return appsPage_->AppListView->viewStyle();
 }

@@ -6,23 +6,7 @@
 namespace velmora::gui {
 
 void TFormMain::buildServiceActions() {
-    serviceActions_ = new ServiceActions(this);
-}
-
-void TFormMain::ButActionsClick() {
-    serviceActions_->ButActionsClick();
-}
-
-void TFormMain::DumpConfig(int Mode) {
-    serviceActions_->DumpConfig(Mode);
-}
-
-void TFormMain::SaveZIP() {
-    serviceActions_->SaveZIP();
-}
-
-void TFormMain::PopupMenuUpload_CchdbflexeClick() {
-    serviceActions_->PopupMenuUpload_CchdbflexeClick();
+    serviceActions_ = new ServiceActions(this, areaPlaces(), trees_, settingsPage_);
 }
 
 } // namespace velmora::gui

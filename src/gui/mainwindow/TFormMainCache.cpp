@@ -6,15 +6,7 @@
 namespace velmora::gui {
 
 void TFormMain::buildCacheClearing() {
-    cacheClearing_ = new CacheClearingPanel(this, trees_);
-}
-
-void TFormMain::ClearCacheForConfig() {
-    cacheClearing_->ClearCacheForConfig();
-}
-
-void TFormMain::ClearCacheForAllConfigs() {
-    cacheClearing_->ClearCacheForAllConfigs();
+    cacheClearing_ = new CacheClearingPanel(this, areaPlaces(), trees_);
 }
 
 } // namespace velmora::gui

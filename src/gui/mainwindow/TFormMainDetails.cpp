@@ -1,9 +1,10 @@
 // The details of the selected infobase and the small commands of the trees: copying the path or
 // the name, opening the infobase folder or the list file's folder, saving a copy of a list file
 // and the platform's own list editor. The rules are the core's (core/catalogue).
-#include "gui/mainwindow/DetailsBar.h"
 #include "gui/mainwindow/TFormMain.h"
+#include "gui/trees/DetailsBar.h"
 
+#include "gui/backup/ServiceActions.h"
 #include "gui/dialogs/Dialogs.h"
 #include "gui/settings/SettingsPage.h"
 #include "gui/trees/InfobaseTreePage.h"
@@ -33,7 +34,10 @@
 namespace velmora::gui {
 
 void TFormMain::buildDetails() {
-    details_ = new DetailsBar(this, trees_);
+    details_ = new DetailsBar(this, areaPlaces(), trees_,
+                              {statusPanels_[0], statusPanels_[1], statusPanels_[2]},
+                              {ActionEnterprise, ActionConfig},
+                              {ToolButEnterp, ToolButConfig, serviceActions_->ButActions()});
     connect(details_, &DetailsBar::linkClicked, this, &TFormMain::LabelFolderIBClick);
 
     // A launch button does what its action does, so it is enabled with it.

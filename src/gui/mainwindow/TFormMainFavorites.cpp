@@ -1,12 +1,12 @@
 // Favorites, the run history and the quick-launch entries of the notification-area menu. The
 // work is done by the favorites group, the history list and the quick-launch block; these are the
 // window's handlers for them.
-#include "gui/mainwindow/DetailsBar.h"
 #include "gui/mainwindow/LaunchTargets.h"
 #include "gui/mainwindow/TFormMain.h"
 #include "gui/mainwindow/WindowServices.h"
 #include "gui/tray/Tray.h"
 #include "gui/tray/TrayQuickLaunch.h"
+#include "gui/trees/DetailsBar.h"
 #include "gui/trees/FavoritesGroup.h"
 #include "gui/trees/HistoryList.h"
 #include "gui/trees/InfobaseTreePage.h"
@@ -54,10 +54,10 @@ void TFormMain::buildFavorites() {
     trayQuickLaunch_ = new TrayQuickLaunch(tray_->PopupMenuTray, this);
     connect(trayQuickLaunch_, &TrayQuickLaunch::PopupMenuTrayItemsClick, this,
             &TFormMain::PopupMenuTrayItemsClick);
-    favoritesGroup_ = new FavoritesGroup(this, trees_, trayQuickLaunch_);
-
     historyList_ = new HistoryList(trees_, historyTab());
     historyLayout()->addWidget(historyList_);
+    favoritesGroup_ =
+        new FavoritesGroup(this, areaPlaces(), trees_, historyList_, trayQuickLaunch_, this);
     connect(historyList_, &HistoryList::rowsAvailable, this, [this] {
         ActionEnterprise->setEnabled(true);
         ActionConfig->setEnabled(true);
@@ -101,24 +101,8 @@ void TFormMain::historyTabEntered() {
         ActionEnterprise->setEnabled(true);
         ActionConfig->setEnabled(true);
     } else {
-        UpdateHistory();
+        historyList_->UpdateHistory();
     }
-}
-
-void TFormMain::FillFavorites(int v8Version) {
-    favoritesGroup_->FillFavorites(v8Version);
-}
-
-void TFormMain::PopupMenuTree_AddFavoriteClick() {
-    favoritesGroup_->PopupMenuTree_AddFavoriteClick();
-}
-
-void TFormMain::PopupMenuTreePopup() {
-    favoritesGroup_->PopupMenuTreePopup();
-}
-
-void TFormMain::UpdateHistory() {
-    historyList_->UpdateHistory();
 }
 
 void TFormMain::ListViewHistoryDblClick() {
@@ -126,10 +110,6 @@ void TFormMain::ListViewHistoryDblClick() {
     int generation = 0;
     if (historyList_->selectedEntry(&id, &generation))
         RunByDblClickSetting(nullptr);
-}
-
-void TFormMain::ActionFindTreeNodeExecute() {
-    historyList_->ActionFindTreeNode()->trigger();
 }
 
 void TFormMain::PopupMenuTrayItemsClick(QAction* Sender) {

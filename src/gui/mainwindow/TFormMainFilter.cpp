@@ -11,7 +11,7 @@
 namespace velmora::gui {
 
 void TFormMain::buildFilter() {
-    infobaseFilter_ = new FilterFieldController(this);
+    infobaseFilter_ = new FilterFieldController(this, areaPlaces(), trees_, infobasePage());
     if (auto* layout = qobject_cast<QVBoxLayout*>(infobasePage()->layout()))
         layout->insertWidget(0, infobaseFilter_->EditFilter());
     if (historyList_)

@@ -1,6 +1,7 @@
 // The window's start-up initialisation.
 #include "gui/mainwindow/TFormMain.h"
 
+#include "gui/apps/AppsPage.h"
 #include "gui/settings/SettingsPage.h"
 #include "gui/tray/Tray.h"
 
@@ -81,8 +82,8 @@ void TFormMain::InitForm() {
 
     diag::WriteLog(QStringLiteral("Starting Application (step 2)"), mainForm,
                    QStringLiteral("Update apps"));
-    AppSetEditMode(0);
-    AppUpdateList();
+    appsPage_->AppSetEditMode(0);
+    appsPage_->AppUpdateList();
     diag::WriteLog(QStringLiteral("Starting Application (step 3)"), mainForm,
                    QStringLiteral("Update history"));
     tray_->setVisible(true);

@@ -104,7 +104,7 @@ void TFormMain::SaveFormPos() {
             for (int v8Version : {81, 82, 83})
                 settingsIni_.writeString(
                     ItemSelected, QStringLiteral("v") + QString::number(v8Version),
-                    selectedInfobaseId_ ? selectedInfobaseId_(v8Version) : QString());
+                    trees_ ? trees_->selectedInfobaseId(v8Version) : QString());
         } catch (...) {
             QString error;
             if (!settingsIni_.save(&error))

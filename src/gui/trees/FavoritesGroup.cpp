@@ -1,6 +1,7 @@
 #include "gui/trees/FavoritesGroup.h"
 
-#include "gui/mainwindow/TFormMain.h"
+#include "gui/shared/InfobaseLauncher.h"
+#include "gui/shared/InfobaseTabs.h"
 #include "gui/tray/TrayQuickLaunch.h"
 #include "gui/trees/DataTreeModel.h"
 #include "gui/trees/HistoryList.h"
@@ -37,12 +38,6 @@ namespace {
 constexpr int kAddImage = 8;
 constexpr int kRemoveImage = 9;
 
-int tabOf(int generation) {
-    return generation == 83   ? TFormMain::Tab83
-           : generation == 81 ? TFormMain::Tab81
-                              : TFormMain::Tab82;
-}
-
 // An infobase (also one in use, with a missing folder or a newer release) or a favorite.
 bool draggable(const TreeNode& node) {
     switch (node.picture) {
@@ -59,20 +54,24 @@ bool draggable(const TreeNode& node) {
 
 } // namespace
 
-FavoritesGroup::FavoritesGroup(TFormMain* form, InfobaseTrees* trees, TrayQuickLaunch* quickLaunch)
-    : QObject(form)
-    , form_(form)
+FavoritesGroup::FavoritesGroup(InfobaseTabs* tabs, const AreaPlaces& places, InfobaseTrees* trees,
+                               HistoryList* history, TrayQuickLaunch* quickLaunch,
+                               InfobaseLauncher* launcher)
+    : QObject(places.window)
+    , tabs_(tabs)
     , trees_(trees)
-    , quickLaunch_(quickLaunch) {
+    , history_(history)
+    , quickLaunch_(quickLaunch)
+    , launcher_(launcher) {
     // The tree menu shows F8; the window's own action carries the working shortcut.
-    addFavoriteKey_ = new QAction(QStringLiteral("Добавить в избранное"), form_);
+    addFavoriteKey_ = new QAction(QStringLiteral("Добавить в избранное"), places.window);
     addFavoriteKey_->setObjectName(QStringLiteral("ActionAddFavorite"));
     addFavoriteKey_->setShortcut(QKeySequence(Qt::Key_F8));
     addFavoriteKey_->setShortcutContext(Qt::WindowShortcut);
-    form_->addAction(addFavoriteKey_);
+    places.window->addAction(addFavoriteKey_);
     connect(addFavoriteKey_, &QAction::triggered, this,
             [this] { PopupMenuTree_AddFavoriteClick(); });
-    if (QMenu* menu = form_->PopupMenuTree) {
+    if (QMenu* menu = places.treeMenu) {
         addFavorite_ = new QAction(QStringLiteral("Добавить в избранное"), menu);
         addFavorite_->setObjectName(QStringLiteral("PopupMenuTree_AddFavorite"));
         addFavorite_->setShortcut(QKeySequence(Qt::Key_F8));
@@ -96,14 +95,7 @@ FavoritesGroup::FavoritesGroup(TFormMain* form, InfobaseTrees* trees, TrayQuickL
 }
 
 InfobaseTreePage* FavoritesGroup::activeTreePage() const {
-    switch (form_->PageControl1()->currentIndex()) {
-    case TFormMain::Tab83:
-        return trees_->page(83);
-    case TFormMain::Tab81:
-        return trees_->page(81);
-    default:
-        return trees_->page(82);
-    }
+    return trees_->page(tabs_->commandGeneration());
 }
 
 void FavoritesGroup::FillFavorites(int v8Version) {
@@ -156,20 +148,19 @@ void FavoritesGroup::rebuildQuickLaunch(int v8Version) {
 
 void FavoritesGroup::PopupMenuTree_AddFavoriteClick() {
     InfobaseTreePage* page = activeTreePage();
-    if (form_->PageControl1()->currentIndex() == TFormMain::HistoryTab) {
+    if (tabs_->PageControl1()->currentIndex() == InfobaseTabs::HistoryTab) {
         // On the history page the command stands for the row shown: its infobase's own tree
         // comes on screen with the infobase selected, and the change is made there. Without a
         // row, or with its infobase gone from the tree, nothing happens.
         QString id;
         int generation = 0;
-        HistoryList* history = form_->historyList();
-        if (!history || !history->selectedEntry(&id, &generation))
+        if (!history_ || !history_->selectedEntry(&id, &generation))
             return;
         page = trees_->page(generation);
         TreeNode* own = page ? favorites::FindInfobaseNode(page->tree(), id) : nullptr;
         if (!own)
             return;
-        form_->PageControl1()->setCurrentIndex(tabOf(generation));
+        tabs_->PageControl1()->setCurrentIndex(InfobaseTabs::tabOf(generation));
         page->selectNode(own);
     }
     const TreeNode* node = page->selectedNode();
@@ -278,7 +269,7 @@ void FavoritesGroup::PopupMenuTrayItemsClick(QAction* Sender, bool designer) {
                 QStringLiteral("Пункт меню %1 не указывает на избранное.").arg(name));
         const int code = favorites::QuickLaunchGeneration(Sender->data().toInt(), name);
         const int generation = code == 81 || code == 83 ? code : 82;
-        form_->PageControl1()->setCurrentIndex(tabOf(generation));
+        tabs_->PageControl1()->setCurrentIndex(InfobaseTabs::tabOf(generation));
         InfobaseTreePage* page = trees_->page(generation);
         TreeNode* node = page->tree().nodeAt(*position + 1);
         if (!node)
@@ -287,9 +278,9 @@ void FavoritesGroup::PopupMenuTrayItemsClick(QAction* Sender, bool designer) {
                                     .arg(*position + 1));
         page->selectNode(node);
         if (designer)
-            form_->RunV8Config(node, false, false);
+            launcher_->RunV8Config(node, false, false);
         else
-            form_->RunV8Enterprise(node, false, false);
+            launcher_->RunV8Enterprise(node, false, false);
     } catch (const std::exception& error) {
         diag::LogError(error, QStringLiteral("Ошибка запуска приложения !"),
                        QStringLiteral("{3F5B02EA-ECCD-44B4-B684-6EB357A4A7FB}"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/shared/AreaPlaces.h"
+
 #include <QObject>
 
 class QAction;
@@ -11,9 +13,11 @@ struct TreeNode;
 
 namespace velmora::gui {
 
+class HistoryList;
+class InfobaseLauncher;
+class InfobaseTabs;
 class InfobaseTreePage;
 class InfobaseTrees;
-class TFormMain;
 class TrayQuickLaunch;
 
 // The favorites group "[Избранное]" of the three trees: its rebuild with the generation's block
@@ -23,7 +27,10 @@ class TrayQuickLaunch;
 class FavoritesGroup : public QObject {
     Q_OBJECT
 public:
-    FavoritesGroup(TFormMain* form, InfobaseTrees* trees, TrayQuickLaunch* quickLaunch);
+    // history: the run history, whose selected row the favorite command stands for on its tab;
+    // launcher starts the favorites of the quick-launch menu.
+    FavoritesGroup(InfobaseTabs* tabs, const AreaPlaces& places, InfobaseTrees* trees,
+                   HistoryList* history, TrayQuickLaunch* quickLaunch, InfobaseLauncher* launcher);
 
     // The tree menu item PopupMenuTree_AddFavorite and the window's F8.
     QAction* PopupMenuTree_AddFavorite() const { return addFavorite_; }
@@ -58,9 +65,11 @@ private:
     InfobaseTreePage* activeTreePage() const;
     InfobaseTreePage* pageOfViewport(QObject* viewport) const;
 
-    TFormMain* form_;
+    InfobaseTabs* tabs_;
     InfobaseTrees* trees_;
+    HistoryList* history_;
     TrayQuickLaunch* quickLaunch_;
+    InfobaseLauncher* launcher_;
     QAction* addFavorite_ = nullptr;
     QAction* addFavoriteKey_ = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "gui/trees/FilterFieldController.h"
 
-#include "gui/mainwindow/TFormMain.h"
+#include "gui/shared/InfobaseTabs.h"
 #include "gui/trees/FilterField.h"
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
@@ -10,30 +10,20 @@
 #include "core/catalogue/InfobaseFilter.h"
 
 #include <QAction>
-#include <QStackedWidget>
 #include <QTabWidget>
 
 namespace velmora::gui {
 
-namespace {
-
-int tabOf(int v8Version) {
-    return v8Version == 83   ? TFormMain::Tab83
-           : v8Version == 82 ? TFormMain::Tab82
-                             : TFormMain::Tab81;
-}
-
-} // namespace
-
-FilterFieldController::FilterFieldController(TFormMain* form)
-    : QObject(form)
-    , form_(form) {
-    field_ = new FilterField(form_->infobasePage());
+FilterFieldController::FilterFieldController(InfobaseTabs* tabs, const AreaPlaces& places,
+                                             InfobaseTrees* trees, QWidget* fieldParent)
+    : QObject(places.window)
+    , tabs_(tabs) {
+    field_ = new FilterField(fieldParent);
     connect(field_, &FilterField::textChanged, this, &FilterFieldController::EditFilterChange);
-    connect(field_, &FilterField::leaveRequested, form_, &TFormMain::FormSetFocus);
+    connect(field_, &FilterField::leaveRequested, this, [this] { tabs_->FormSetFocus(); });
 
     for (int v : catalogue::kGenerations) {
-        InfobaseTreePage* page = form_->infobaseTrees()->page(v);
+        InfobaseTreePage* page = trees->page(v);
         auto* view = new TreeFilterView(page);
         trees_[static_cast<std::size_t>(v - 81)] = view;
         connectTarget(view);
@@ -42,11 +32,11 @@ FilterFieldController::FilterFieldController(TFormMain* form)
                 &FilterFieldController::tabCaptionSet);
     }
 
-    actionFilter_ = new QAction(QStringLiteral("Поиск информационной базы"), form_);
+    actionFilter_ = new QAction(QStringLiteral("Поиск информационной базы"), places.window);
     actionFilter_->setObjectName(QStringLiteral("ActionFilter"));
     actionFilter_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     actionFilter_->setShortcutContext(Qt::WindowShortcut);
-    form_->addAction(actionFilter_);
+    places.window->addAction(actionFilter_);
     connect(actionFilter_, &QAction::triggered, this, &FilterFieldController::ActionFilterExecute);
 }
 
@@ -62,8 +52,8 @@ void FilterFieldController::setHistoryTarget(FilterTarget* target) {
     if (history_) {
         history_->disconnect(this);
         if (active_)
-            form_->PageControl1()->setTabText(TFormMain::HistoryTab,
-                                              captions_[TFormMain::HistoryTab]);
+            tabs_->PageControl1()->setTabText(InfobaseTabs::HistoryTab,
+                                              captions_[InfobaseTabs::HistoryTab]);
     }
     history_ = target;
     if (!history_)
@@ -100,7 +90,7 @@ void FilterFieldController::EditFilterChange(const QString& text) {
 }
 
 void FilterFieldController::ActionFilterExecute() {
-    if (form_->PageControl2()->currentIndex() != TFormMain::InfobasePage)
+    if (!tabs_->infobasePageShown())
         return;
     field_->setFocus(Qt::ShortcutFocusReason);
     field_->selectAll();
@@ -108,26 +98,26 @@ void FilterFieldController::ActionFilterExecute() {
 
 void FilterFieldController::rememberCaptions() {
     for (int tab = 0; tab < static_cast<int>(captions_.size()); ++tab)
-        captions_[static_cast<std::size_t>(tab)] = form_->PageControl1()->tabText(tab);
+        captions_[static_cast<std::size_t>(tab)] = tabs_->PageControl1()->tabText(tab);
 }
 
 void FilterFieldController::restoreCaptions() {
     for (int tab = 0; tab < static_cast<int>(captions_.size()); ++tab)
-        form_->PageControl1()->setTabText(tab, captions_[static_cast<std::size_t>(tab)]);
+        tabs_->PageControl1()->setTabText(tab, captions_[static_cast<std::size_t>(tab)]);
 }
 
 void FilterFieldController::showCaptions() {
-    QTabWidget* tabs = form_->PageControl1();
+    QTabWidget* tabs = tabs_->PageControl1();
     for (int v : catalogue::kGenerations) {
         const TreeFilterView* tree = treeFilter(v);
-        const int tab = tabOf(v);
+        const int tab = InfobaseTabs::tabOf(v);
         tabs->setTabText(tab,
                          catalogue::FilteredTabCaption(captions_[static_cast<std::size_t>(tab)],
                                                        tree->matchCount(), tree->totalCount()));
     }
     if (history_)
-        tabs->setTabText(TFormMain::HistoryTab,
-                         catalogue::FilteredTabCaption(captions_[TFormMain::HistoryTab],
+        tabs->setTabText(InfobaseTabs::HistoryTab,
+                         catalogue::FilteredTabCaption(captions_[InfobaseTabs::HistoryTab],
                                                        history_->matchCount(),
                                                        history_->totalCount()));
 }
@@ -135,7 +125,7 @@ void FilterFieldController::showCaptions() {
 void FilterFieldController::tabCaptionSet(int v8Version, const QString& caption) {
     if (!active_)
         return;
-    captions_[static_cast<std::size_t>(tabOf(v8Version))] = caption;
+    captions_[static_cast<std::size_t>(InfobaseTabs::tabOf(v8Version))] = caption;
     showCaptions();
 }
 

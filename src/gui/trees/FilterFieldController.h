@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/shared/AreaPlaces.h"
+
 #include <QObject>
 #include <QString>
 
@@ -11,7 +13,8 @@ namespace velmora::gui {
 
 class FilterField;
 class FilterTarget;
-class TFormMain;
+class InfobaseTabs;
+class InfobaseTrees;
 class TreeFilterView;
 
 // The instant filter of the main window: the field above the infobase tabs narrows the three
@@ -21,7 +24,9 @@ class TreeFilterView;
 class FilterFieldController : public QObject {
     Q_OBJECT
 public:
-    explicit FilterFieldController(TFormMain* form);
+    // The field is made as a child of fieldParent (the infobase page), for the window to place.
+    FilterFieldController(InfobaseTabs* tabs, const AreaPlaces& places, InfobaseTrees* trees,
+                          QWidget* fieldParent);
 
     FilterField* EditFilter() const { return field_; }
     QAction* ActionFilter() const { return actionFilter_; } // Ctrl+F
@@ -46,7 +51,7 @@ private:
     // A tree's fill set its tab caption while the filter was on.
     void tabCaptionSet(int v8Version, const QString& caption);
 
-    TFormMain* form_;
+    InfobaseTabs* tabs_;
     FilterField* field_ = nullptr;
     QAction* actionFilter_ = nullptr;
     std::array<TreeFilterView*, 3> trees_{}; // 81, 82, 83

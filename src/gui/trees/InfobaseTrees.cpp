@@ -1,8 +1,8 @@
 #include "gui/trees/InfobaseTrees.h"
 
 #include "gui/dialogs/Dialogs.h"
-#include "gui/mainwindow/TFormMain.h"
 #include "gui/settings/SettingsPage.h"
+#include "gui/shared/InfobaseTabs.h"
 #include "gui/trees/InfobaseTreePage.h"
 
 #include "core/MessageSink.h"
@@ -24,33 +24,34 @@ namespace velmora::gui {
 
 using catalogue::TreeNode;
 
-InfobaseTrees::InfobaseTrees(TFormMain* form)
-    : QObject(form)
-    , form_(form) {
+InfobaseTrees::InfobaseTrees(InfobaseTabs* tabs, const AreaPlaces& places, SettingsPage* settings)
+    : QObject(places.window)
+    , tabs_(tabs)
+    , places_(places)
+    , settings_(settings) {
     for (int v : catalogue::kGenerations) {
-        auto* page = new InfobaseTreePage(v, form_->generationTab(v));
-        form_->generationLayout(v)->addWidget(page);
+        auto* page = new InfobaseTreePage(v, tabs_->generationTab(v));
+        tabs_->generationLayout(v)->addWidget(page);
         pages_[static_cast<std::size_t>(v - 81)] = page;
         connect(page, &InfobaseTreePage::refreshRequested, this, [this] { TreeRefresh(); });
         connect(page, &InfobaseTreePage::tabCaptionChanged, this,
                 [this](int v8Version, const QString& caption) {
-                    form_->PageControl1()->setTabText(
-                        form_->PageControl1()->indexOf(form_->generationTab(v8Version)), caption);
+                    tabs_->PageControl1()->setTabText(
+                        tabs_->PageControl1()->indexOf(tabs_->generationTab(v8Version)), caption);
                 });
         connect(page, &InfobaseTreePage::selectedNodeChanged, this, [this] { updateCacheItems(); });
     }
 
-    v8Refresh_ = new QAction(QStringLiteral("Обновить список"), form_);
+    v8Refresh_ = new QAction(QStringLiteral("Обновить список"), places_.window);
     v8Refresh_->setObjectName(QStringLiteral("v8Refresh"));
     v8Refresh_->setShortcut(QKeySequence(Qt::Key_F5));
     v8Refresh_->setShortcutContext(Qt::WindowShortcut);
-    form_->addAction(v8Refresh_);
+    places_.window->addAction(v8Refresh_);
     connect(v8Refresh_, &QAction::triggered, this, [this] { TreeRefresh(); });
 
     buildCacheMenu();
-    connect(form_->PageControl1(), &QTabWidget::currentChanged, this,
+    connect(tabs_->PageControl1(), &QTabWidget::currentChanged, this,
             [this] { updateCacheItems(); });
-    form_->setSelectedInfobaseIdProvider([this](int v) { return selectedInfobaseId(v); });
     SetV8iFileNames();
 }
 
@@ -61,12 +62,12 @@ InfobaseTreePage* InfobaseTrees::page(int v8Version) const {
 }
 
 InfobaseTreePage* InfobaseTrees::activePage() const {
-    switch (form_->PageControl1()->currentIndex()) {
-    case TFormMain::Tab83:
+    switch (tabs_->PageControl1()->currentIndex()) {
+    case InfobaseTabs::Tab83:
         return page(83);
-    case TFormMain::Tab82:
+    case InfobaseTabs::Tab82:
         return page(82);
-    case TFormMain::Tab81:
+    case InfobaseTabs::Tab81:
         return page(81);
     default:
         return nullptr;
@@ -79,8 +80,8 @@ InfobaseTreePage* InfobaseTrees::commandPage() const {
 }
 
 catalogue::CatalogueSettings InfobaseTrees::currentSettings() const {
-    if (SettingsPage* settings = form_->settingsPageWidget())
-        return catalogue::FromProgramSettings(settings->settings());
+    if (settings_)
+        return catalogue::FromProgramSettings(settings_->settings());
     return catalogue::ReadCatalogueSettings();
 }
 
@@ -97,14 +98,12 @@ void InfobaseTrees::TreeFill(int v8Version) {
         throw diag::Failure(error);
 }
 
-void InfobaseTrees::firstFill(int v8Version) {
+void InfobaseTrees::firstFill(int v8Version, const QString& selectedId) {
     // The settings were loaded after the pages were made: the labels follow them now.
     SetV8iFileNames();
     TreeFill(v8Version);
-    const QString id = form_->SettingsIniFile().readString(settings::key::ItemSelected,
-                                                           QStringLiteral("v%1").arg(v8Version));
-    if (!id.trimmed().isEmpty())
-        if (TreeNode* node = page(v8Version)->GetNodeByDataID(id, false))
+    if (!selectedId.trimmed().isEmpty())
+        if (TreeNode* node = page(v8Version)->GetNodeByDataID(selectedId, false))
             page(v8Version)->selectNode(node, true);
 }
 
@@ -114,7 +113,7 @@ void InfobaseTrees::TreeRefresh() {
     SetV8iFileNames();
     const QString error = target->TreeFill(currentSettings());
     target->selectPosition(target->tree().nodeCount() > position ? position : 0);
-    form_->FormSetFocus();
+    tabs_->FormSetFocus();
     // A failed refresh is no condition the user caused: it goes to the application-wide handler
     // (crash-file line and error box) through the event that asked for it.
     if (!error.isEmpty())
@@ -122,7 +121,7 @@ void InfobaseTrees::TreeRefresh() {
 }
 
 void InfobaseTrees::buildCacheMenu() {
-    popupMenuCache_ = new QMenu(form_);
+    popupMenuCache_ = new QMenu(places_.window);
     popupMenuCache_->setObjectName(QStringLiteral("PopupMenuCache"));
     QAction* templates = popupMenuCache_->addAction(QStringLiteral("Шаблоны"));
     templates->setObjectName(QStringLiteral("NTemplFolder"));
@@ -137,11 +136,11 @@ void InfobaseTrees::buildCacheMenu() {
     connect(cacheLocal1_, &QAction::triggered, this,
             [this] { OpenCacheFolder(cache::kLocalCache); });
 
-    sButOpenCacheFolder_ = new QPushButton(QStringLiteral("Открыть каталог"), form_->detailsBar());
+    sButOpenCacheFolder_ = new QPushButton(QStringLiteral("Открыть каталог"), places_.detailsBar);
     sButOpenCacheFolder_->setObjectName(QStringLiteral("SButOpenCacheFolder"));
     sButOpenCacheFolder_->setFlat(true);
     sButOpenCacheFolder_->setFocusPolicy(Qt::NoFocus);
-    form_->detailsBarLayout()->addWidget(sButOpenCacheFolder_);
+    places_.detailsBarLayout->addWidget(sButOpenCacheFolder_);
     connect(sButOpenCacheFolder_, &QPushButton::clicked, this,
             [this] { SButOpenCacheFolderClick(); });
     updateCacheItems();
@@ -174,24 +173,24 @@ void InfobaseTrees::OpenCacheFolder(int typeCache) {
             return;
         // A removed configuration is opened by the name its folder has on disk.
         if (!node->record->FOLDERNAME.isEmpty()) {
-            OpenFolder(form_, QFile::encodeName(
-                                  cache::GetV8UserDataFolder(active->v8Version(), typeCache)) +
-                                  node->record->FOLDERNAME);
+            OpenFolder(places_.window, QFile::encodeName(cache::GetV8UserDataFolder(
+                                           active->v8Version(), typeCache)) +
+                                           node->record->FOLDERNAME);
             return;
         }
         // The ID comes from the list file: it names a folder only when it is a plain name.
         folder = cache::GetCacheFolder(active->v8Version(), typeCache, node->record->DBID);
     }
-    OpenFolder(form_, folder);
+    OpenFolder(places_.window, folder);
 }
 
 void InfobaseTrees::NTemplFolderClick() {
-    const QString folder = cache::GetTemplatesFolder(form_->currentV8Version());
+    const QString folder = cache::GetTemplatesFolder(tabs_->currentV8Version());
     if (folder.trimmed().isEmpty()) {
         messages().showMessage(QStringLiteral("Каталог не определен!"));
         return;
     }
-    OpenFolder(form_, folder);
+    OpenFolder(places_.window, folder);
 }
 
 QString InfobaseTrees::selectedInfobaseId(int v8Version) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalogue/CatalogueSettings.h"
+#include "gui/shared/AreaPlaces.h"
 
 #include <QObject>
 
@@ -12,8 +13,9 @@ class QPushButton;
 
 namespace velmora::gui {
 
+class InfobaseTabs;
 class InfobaseTreePage;
-class TFormMain;
+class SettingsPage;
 
 // The three infobase trees of the main window: a tree page in each generation tab, the tab
 // captions with the count, the list-file labels, refresh (F5 and the header buttons, keeping
@@ -22,7 +24,9 @@ class TFormMain;
 class InfobaseTrees : public QObject {
     Q_OBJECT
 public:
-    explicit InfobaseTrees(TFormMain* form);
+    // The trees go into the generation tabs, the cache button into the details bar; settings:
+    // the settings page whose controls are the live catalogue options (null: the stored ones).
+    InfobaseTrees(InfobaseTabs* tabs, const AreaPlaces& places, SettingsPage* settings);
 
     // The page of a generation (81, 82, 83); nullptr for any other code.
     InfobaseTreePage* page(int v8Version) const;
@@ -38,8 +42,9 @@ public:
     void SetV8iFileNames();
     // Fills a generation's tree; throws with the error text when the fill fails.
     void TreeFill(int v8Version);
-    // The first fill of a generation's tree and the reselection of its last selected infobase.
-    void firstFill(int v8Version);
+    // The first fill of a generation's tree and the reselection of the infobase with the ID
+    // selectedId (the last selected one; empty for none).
+    void firstFill(int v8Version, const QString& selectedId);
     // Re-reads the list-file names and refills the tree of the active tab (the 8.2 tree on the
     // history tab), keeping the selected position.
     void TreeRefresh();
@@ -54,13 +59,17 @@ public:
     void SButOpenCacheFolderClick();
     void OpenCacheFolder(int typeCache);
     void NTemplFolderClick();
+    // The ID of the infobase selected in a generation's tree, for [ItemSelected]: empty for none,
+    // a folder or the first node.
+    QString selectedInfobaseId(int v8Version) const;
 
 private:
     void buildCacheMenu();
     void updateCacheItems();
-    QString selectedInfobaseId(int v8Version) const;
 
-    TFormMain* form_;
+    InfobaseTabs* tabs_;
+    AreaPlaces places_;
+    SettingsPage* settings_;
     std::array<InfobaseTreePage*, 3> pages_{}; // 81, 82, 83
     QAction* v8Refresh_ = nullptr;
     QPushButton* sButOpenCacheFolder_ = nullptr;

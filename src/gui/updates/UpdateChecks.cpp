@@ -1,7 +1,7 @@
 #include "gui/updates/UpdateChecks.h"
 
-#include "gui/mainwindow/TFormMain.h"
 #include "gui/settings/SettingsPage.h"
+#include "gui/shared/InfobaseTabs.h"
 #include "gui/tray/Tray.h"
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
@@ -10,6 +10,7 @@
 
 #include "core/MessageSink.h"
 #include "core/catalogue/DataTree.h"
+#include "core/ini/IniFile.h"
 #include "core/settings/ProgramSettings.h"
 #include "core/updates/GroupCheck.h"
 #include "core/updates/UpdateInfo.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -29,11 +29,17 @@ namespace velmora::gui {
 
 using catalogue::TreeNode;
 
-UpdateChecks::UpdateChecks(TFormMain* form)
-    : QObject(form)
-    , form_(form)
+UpdateChecks::UpdateChecks(InfobaseTabs* tabs, const AreaPlaces& places, InfobaseTrees* trees,
+                           SettingsPage* settings, const ini::IniFile& settingsIni, Tray* tray)
+    : QObject(places.window)
+    , tabs_(tabs)
+    , places_(places)
+    , trees_(trees)
+    , settings_(settings)
+    , settingsIni_(settingsIni)
+    , tray_(tray)
     , downloader_(new platform::FileDownloader(this)) {
-    popupMenuUpdates_ = new QMenu(form_);
+    popupMenuUpdates_ = new QMenu(places_.window);
     popupMenuUpdates_->setObjectName(QStringLiteral("PopupMenuUpdates"));
     popupMenuUpdates_
         ->addAction(QStringLiteral("Поиск для текущей конфигурации"), this,
@@ -44,25 +50,25 @@ UpdateChecks::UpdateChecks(TFormMain* form)
                     [this] { CheckUpdateForAll(); })
         ->setObjectName(QStringLiteral("PopupMenuUpdates_Item2"));
 
-    butUpdates_ = new QToolButton(form_->CommandPanel());
+    butUpdates_ = new QToolButton(places_.commandPanel);
     butUpdates_->setObjectName(QStringLiteral("ButUpdates"));
     butUpdates_->setText(QStringLiteral("Обновления"));
     butUpdates_->setToolTip(QStringLiteral("Обновления"));
     butUpdates_->setStatusTip(QStringLiteral("Поиск обновлений на web-ресурсе"));
     butUpdates_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     butUpdates_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QVBoxLayout* panel = form_->commandPanelLayout();
+    QVBoxLayout* panel = places_.commandPanelLayout;
     panel->insertWidget(std::max(0, panel->count() - 1), butUpdates_);
     connect(butUpdates_, &QToolButton::clicked, this, [this] { ButUpdatesClick(); });
 
     // The tree's context menu shows F9; the window's own action carries the working shortcut.
-    auto* f9 = new QAction(QStringLiteral("Проверить обновления"), form_);
+    auto* f9 = new QAction(QStringLiteral("Проверить обновления"), places_.window);
     f9->setObjectName(QStringLiteral("ActionCheckUpdate"));
     f9->setShortcut(QKeySequence(Qt::Key_F9));
     f9->setShortcutContext(Qt::WindowShortcut);
-    form_->addAction(f9);
+    places_.window->addAction(f9);
     connect(f9, &QAction::triggered, this, [this] { PopupMenuTree_UpdateClick(); });
-    if (QMenu* tree = form_->PopupMenuTree) {
+    if (QMenu* tree = places_.treeMenu) {
         popupMenuTreeUpdate_ = new QAction(QStringLiteral("Проверить обновления"), tree);
         popupMenuTreeUpdate_->setObjectName(QStringLiteral("PopupMenuTree_Update"));
         popupMenuTreeUpdate_->setShortcut(QKeySequence(Qt::Key_F9));
@@ -72,8 +78,9 @@ UpdateChecks::UpdateChecks(TFormMain* form)
         placeTreeMenuItem(tree, popupMenuTreeUpdate_);
     }
 
-    if (auto* releases = form_->PopupMenuService()->findChild<QMenu*>(
-            QStringLiteral("PopupMenuService_Releases"))) {
+    if (auto* releases = places_.serviceMenu ? places_.serviceMenu->findChild<QMenu*>(
+                                                   QStringLiteral("PopupMenuService_Releases"))
+                                             : nullptr) {
         const struct {
             const char* name;
             const char* caption;
@@ -100,33 +107,29 @@ updates::GroupCheck* UpdateChecks::groupCheck() const {
 QProgressBar* UpdateChecks::progressBar() const {
     // One progress bar serves every long command of the panel.
     if (!progress_)
-        progress_ = form_->CommandPanel()->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+        progress_ = places_.commandPanel->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
     if (!progress_) {
-        progress_ = new QProgressBar(form_->CommandPanel());
+        progress_ = new QProgressBar(places_.commandPanel);
         progress_->setObjectName(QStringLiteral("ProgressBar1"));
         progress_->setTextVisible(false);
         progress_->hide();
-        QVBoxLayout* panel = form_->commandPanelLayout();
+        QVBoxLayout* panel = places_.commandPanelLayout;
         panel->insertWidget(std::max(0, panel->count() - 1), progress_);
     }
     return progress_;
 }
 
 QString UpdateChecks::updateHost() const {
-    const QString host = form_->settingsPageWidget()
-                             ? form_->settingsPageWidget()->EditUpdateWebAddress->text().trimmed()
-                             : QString();
+    const QString host = settings_ ? settings_->EditUpdateWebAddress->text().trimmed() : QString();
     return host.isEmpty() ? settings::VendorUpdateAddress() : host;
 }
 
 InfobaseTreePage* UpdateChecks::treePage() const {
-    const int tab = form_->PageControl1()->currentIndex();
-    const int v8Version = tab == TFormMain::Tab83 ? 83 : tab == TFormMain::Tab81 ? 81 : 82;
-    return form_->infobaseTrees()->page(v8Version);
+    return trees_->page(tabs_->commandGeneration());
 }
 
 int UpdateChecks::checkGeneration() const {
-    const int current = form_->currentV8Version();
+    const int current = tabs_->currentV8Version();
     return current >= 81 && current <= 83 ? current : treePage()->v8Version();
 }
 
@@ -139,7 +142,7 @@ void UpdateChecks::PopupMenuTree_UpdateClick() {
 }
 
 void UpdateChecks::ButUpdatesClick() {
-    form_->FormSetFocus();
+    tabs_->FormSetFocus();
     popupMenuUpdates_->popup(butUpdates_->mapToGlobal(QPoint(0, butUpdates_->height())));
 }
 
@@ -162,7 +165,7 @@ void UpdateChecks::CheckUpdateForConfig(TreeNode* pTreeNode) {
     }
     pTreeNode->record->EDITION = target.version;
     if (!formUpdate_)
-        formUpdate_ = new TFormUpdate(form_);
+        formUpdate_ = new TFormUpdate(places_.window);
     formUpdate_->Init(target.id, target.caption, updateHost(), v8Version);
     formUpdate_->setWindowModality(Qt::ApplicationModal);
     formUpdate_->show();
@@ -173,7 +176,7 @@ void UpdateChecks::CheckUpdateForConfig(TreeNode* pTreeNode) {
 void UpdateChecks::CheckUpdateForAll() {
     if (group_)
         return; // one check of all at a time
-    form_->FormSetFocus();
+    tabs_->FormSetFocus();
     groupPage_ = treePage();
     const int v8Version = checkGeneration();
     std::vector<updates::UpdateTarget> targets =
@@ -221,17 +224,17 @@ void UpdateChecks::groupFinished(int count, int updateCount) {
     if (count == 0) {
         messages().showMessage(QString::fromUtf8(updates::kNoCandidatesText));
     } else {
-        form_->tray()->setBalloonTimeout(2000);
-        form_->ShowTrayIcon(QString::fromUtf8(updates::kTotalsTitle),
+        tray_->setBalloonTimeout(2000);
+        tray_->ShowTrayIcon(QString::fromUtf8(updates::kTotalsTitle),
                             updates::TotalsText(count, updateCount), 1);
     }
     emit groupCheckFinished(count, updateCount);
 }
 
 void UpdateChecks::OpenReleasePage(int groupId) {
-    const QString site = form_->SettingsIniFile().readString(
-        settings::key::Default, QString::fromUtf8(updates::kReleaseSiteKey),
-        QString::fromUtf8(updates::kDefaultReleaseSite));
+    const QString site =
+        settingsIni_.readString(settings::key::Default, QString::fromUtf8(updates::kReleaseSiteKey),
+                                QString::fromUtf8(updates::kDefaultReleaseSite));
     QDesktopServices::openUrl(QUrl(updates::ReleasePageAddress(site, groupId)));
 }
 

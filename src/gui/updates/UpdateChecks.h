@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/shared/AreaPlaces.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -11,6 +13,9 @@ class QToolButton;
 namespace velmora::catalogue {
 struct TreeNode;
 }
+namespace velmora::ini {
+class IniFile;
+}
 namespace velmora::platform {
 class FileDownloader;
 }
@@ -21,9 +26,12 @@ struct GroupOutcome;
 
 namespace velmora::gui {
 
+class InfobaseTabs;
 class InfobaseTreePage;
-class TFormMain;
+class InfobaseTrees;
+class SettingsPage;
 class TFormUpdate;
+class Tray;
 
 // The update checks of the main window: the button "Обновления" of the command panel with its
 // menu, the tree's "Проверить обновления" (F9), the update dialog of one infobase, the check of
@@ -32,7 +40,11 @@ class TFormUpdate;
 class UpdateChecks : public QObject {
     Q_OBJECT
 public:
-    explicit UpdateChecks(TFormMain* form);
+    // The button goes onto the command panel, F9 onto the window and the tree menu, the release
+    // pages into the service menu. settings: the page holding the update address (null: the
+    // vendor's); settingsIni: "default.ini", read for the release site; tray: shows the totals.
+    UpdateChecks(InfobaseTabs* tabs, const AreaPlaces& places, InfobaseTrees* trees,
+                 SettingsPage* settings, const ini::IniFile& settingsIni, Tray* tray);
     ~UpdateChecks() override;
 
     QToolButton* ButUpdates() const { return butUpdates_; }
@@ -69,7 +81,12 @@ private:
     void markFound(const updates::GroupOutcome& outcome);
     void groupFinished(int count, int updateCount);
 
-    TFormMain* form_;
+    InfobaseTabs* tabs_;
+    AreaPlaces places_;
+    InfobaseTrees* trees_;
+    SettingsPage* settings_;
+    const ini::IniFile& settingsIni_;
+    Tray* tray_;
     platform::FileDownloader* downloader_;
     QToolButton* butUpdates_ = nullptr;
     QMenu* popupMenuUpdates_ = nullptr;

@@ -1,17 +1,22 @@
 #pragma once
 
 #include "core/catalogue/SelectionDetails.h"
+#include "gui/shared/AreaPlaces.h"
 
 #include <QObject>
 
+#include <array>
+#include <vector>
+
+class QAction;
 class QLabel;
 
 namespace velmora::gui {
 
+class InfobaseTabs;
 class InfobaseTreePage;
 class InfobaseTrees;
 class LinkLabel;
-class TFormMain;
 
 // What the main window shows of the infobase selected in the tree of the active tab: the
 // connection link and the last-run line of the details bar, the ID and the two sizes in the
@@ -20,7 +25,12 @@ class TFormMain;
 class DetailsBar : public QObject {
     Q_OBJECT
 public:
-    DetailsBar(TFormMain* form, InfobaseTrees* trees);
+    // The link and the last-run line go into the details bar; statusPanels: panels 0 to 2 of the
+    // status bar; the actions and widgets given are the commands that need an infobase (null
+    // entries are skipped).
+    DetailsBar(InfobaseTabs* tabs, const AreaPlaces& places, InfobaseTrees* trees,
+               const std::array<QLabel*, 3>& statusPanels, std::vector<QAction*> infobaseActions,
+               std::vector<QWidget*> infobaseWidgets);
 
     LinkLabel* LabelFolderIB() const { return labelFolderIB_; }
     QLabel* LabelLastDate() const { return labelLastDate_; }
@@ -40,8 +50,12 @@ signals:
     void linkClicked();
 
 private:
-    TFormMain* form_;
+    InfobaseTabs* tabs_;
+    QWidget* window_;
     InfobaseTrees* trees_;
+    std::array<QLabel*, 3> statusPanels_;
+    std::vector<QAction*> infobaseActions_;
+    std::vector<QWidget*> infobaseWidgets_;
     LinkLabel* labelFolderIB_ = nullptr;
     QLabel* labelLastDate_ = nullptr;
     catalogue::SelectionDetails shown_;

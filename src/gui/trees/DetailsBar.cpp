@@ -1,6 +1,6 @@
-#include "gui/mainwindow/DetailsBar.h"
+#include "gui/trees/DetailsBar.h"
 
-#include "gui/mainwindow/TFormMain.h"
+#include "gui/shared/InfobaseTabs.h"
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
 #include "gui/widgets/LinkLabel.h"
@@ -11,24 +11,28 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStackedWidget>
-#include <QToolButton>
 
 namespace velmora::gui {
 
-DetailsBar::DetailsBar(TFormMain* form, InfobaseTrees* trees)
-    : QObject(form)
-    , form_(form)
-    , trees_(trees) {
-    labelFolderIB_ = new LinkLabel(form_->detailsBar());
+DetailsBar::DetailsBar(InfobaseTabs* tabs, const AreaPlaces& places, InfobaseTrees* trees,
+                       const std::array<QLabel*, 3>& statusPanels,
+                       std::vector<QAction*> infobaseActions, std::vector<QWidget*> infobaseWidgets)
+    : QObject(places.window)
+    , tabs_(tabs)
+    , window_(places.window)
+    , trees_(trees)
+    , statusPanels_(statusPanels)
+    , infobaseActions_(std::move(infobaseActions))
+    , infobaseWidgets_(std::move(infobaseWidgets)) {
+    labelFolderIB_ = new LinkLabel(places.detailsBar);
     labelFolderIB_->setObjectName(QStringLiteral("LabelFolderIB"));
     labelFolderIB_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    labelLastDate_ = new QLabel(form_->detailsBar());
+    labelLastDate_ = new QLabel(places.detailsBar);
     labelLastDate_->setObjectName(QStringLiteral("LabelLastDate"));
     labelLastDate_->setTextFormat(Qt::PlainText);
     // Before "Открыть каталог": the link spans what the button leaves.
-    form_->detailsBarLayout()->insertWidget(0, labelLastDate_);
-    form_->detailsBarLayout()->insertWidget(0, labelFolderIB_, 1);
+    places.detailsBarLayout->insertWidget(0, labelLastDate_);
+    places.detailsBarLayout->insertWidget(0, labelFolderIB_, 1);
     connect(labelFolderIB_, &LinkLabel::clicked, this, &DetailsBar::linkClicked);
 
     for (int v : {81, 82, 83}) {
@@ -37,8 +41,7 @@ DetailsBar::DetailsBar(TFormMain* form, InfobaseTrees* trees)
         // background leaves the details of the shown one alone.
         connect(page, &InfobaseTreePage::selectedNodeChanged, this,
                 [this, page](catalogue::TreeNode* node) {
-                    if (page == trees_->activePage() &&
-                        form_->PageControl2()->currentIndex() == TFormMain::InfobasePage)
+                    if (page == trees_->activePage() && tabs_->infobasePageShown())
                         SelectTreeItem(page, node);
                 });
     }
@@ -63,21 +66,18 @@ void DetailsBar::SelectTreeItem(InfobaseTreePage* sender, catalogue::TreeNode* n
     labelFolderIB_->setEnabled(shown_.linkEnabled);
     labelLastDate_->setText(shown_.lastRunText);
     labelLastDate_->setEnabled(shown_.linkEnabled);
-    labelLastDate_->setVisible(shown_.linkEnabled && labelFolderIB_->isVisibleTo(form_));
-    for (int i = 0; i < 3; ++i)
-        form_->statusPanel(i)->setText(shown_.panels[static_cast<std::size_t>(i)]);
+    labelLastDate_->setVisible(shown_.linkEnabled && labelFolderIB_->isVisibleTo(window_));
+    for (std::size_t i = 0; i < statusPanels_.size(); ++i)
+        statusPanels_[i]->setText(shown_.panels[i]);
 
     const bool selected = shown_.infobaseSelected;
-    for (QAction* action : {form_->ActionEnterprise, form_->ActionConfig})
+    for (QAction* action : infobaseActions_)
         if (action)
             action->setEnabled(selected);
     // The launch buttons do what the actions do (UpdateEnabled may have enabled them since).
-    for (QWidget* button :
-         {static_cast<QWidget*>(form_->ToolButEnterp), static_cast<QWidget*>(form_->ToolButConfig)})
-        if (button)
-            button->setEnabled(selected);
-    if (auto* actions = form_->findChild<QWidget*>(QStringLiteral("ButActions")))
-        actions->setEnabled(selected);
+    for (QWidget* widget : infobaseWidgets_)
+        if (widget)
+            widget->setEnabled(selected);
     trees_->setCacheItemsEnabled(selected);
 }
 

@@ -1,6 +1,5 @@
-#include "gui/app/StartupReport.h"
+#include "app/StartupReport.h"
 
-#include "gui/mainwindow/TFormMain.h"
 #include "gui/trees/DataTreeModel.h"
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
@@ -8,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTreeView>
+#include <QWidget>
 
 #include <array>
 #include <cstdio>
@@ -18,13 +18,15 @@ namespace {
 
 class StartupWatch : public QObject {
 public:
-    StartupWatch(TFormMain* form, const QElapsedTimer& sinceMain)
-        : QObject(form)
-        , form_(form)
+    StartupWatch(QWidget* window, InfobaseTrees* trees, std::function<bool(int)> treeFilled,
+                 const QElapsedTimer& sinceMain)
+        : QObject(window)
+        , window_(window)
+        , treeFilled_(std::move(treeFilled))
         , sinceMain_(sinceMain) {
-        form_->installEventFilter(this);
+        window_->installEventFilter(this);
         for (std::size_t i = 0; i < pages_.size(); ++i) {
-            InfobaseTreePage* page = form_->infobaseTrees()->page(81 + static_cast<int>(i));
+            InfobaseTreePage* page = trees->page(81 + static_cast<int>(i));
             pages_[i] = page;
             page->treeView()->viewport()->installEventFilter(this);
             connect(page, &InfobaseTreePage::sizesFinished, this,
@@ -43,7 +45,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == form_ && event->type() == QEvent::Show && !shown_) {
+        if (watched == window_ && event->type() == QEvent::Show && !shown_) {
             shown_ = true;
             report("shown");
         }
@@ -70,7 +72,7 @@ private:
     void filled() {
         bool all = true;
         for (int v : {81, 82, 83})
-            all = all && form_->treeFilled(v);
+            all = all && treeFilled_(v);
         if (all && !filledReported_) {
             filledReported_ = true;
             QByteArray nodes;
@@ -94,7 +96,8 @@ private:
         std::fflush(stdout);
     }
 
-    TFormMain* form_;
+    QWidget* window_;
+    std::function<bool(int)> treeFilled_;
     QElapsedTimer sinceMain_;
     std::array<InfobaseTreePage*, 3> pages_{};
     std::array<bool, 3> painted_{};
@@ -107,10 +110,11 @@ private:
 
 } // namespace
 
-void reportStartupSteps(TFormMain* form, const QElapsedTimer& sinceMain) {
+void reportStartupSteps(QWidget* window, InfobaseTrees* trees, std::function<bool(int)> treeFilled,
+                        const QElapsedTimer& sinceMain) {
     if (qEnvironmentVariableIsEmpty("VELMORA_STARTUP_REPORT"))
         return;
-    new StartupWatch(form, sinceMain);
+    new StartupWatch(window, trees, std::move(treeFilled), sinceMain);
 }
 
 } // namespace velmora::gui
