@@ -16,6 +16,7 @@ VELMORA_COMMAND(favorite)
 VELMORA_COMMAND(backup)
 VELMORA_COMMAND(backups)
 VELMORA_COMMAND(schedule)
+VELMORA_COMMAND(report)
 #undef VELMORA_COMMAND
 
 const QVector<Command>& commands() {
@@ -58,6 +59,11 @@ const QVector<Command>& commands() {
          "расписание копий всех баз: таймер systemd пользователя, запускающий velmora backup "
          "--all с теми же параметрами (пропущенный запуск выполняется при следующем включении)",
          scheduleCommand},
+        {reportSyntax,
+         "отчет о состоянии всех информационных баз: размеры базы и кэша, последний запуск, "
+         "последняя хорошая копия, обновления и что требует внимания (--json — в JSON, --html — "
+         "в файл HTML с диаграммами)",
+         reportCommand},
     };
     return list;
 }

@@ -86,6 +86,38 @@ TEST_F(ShownPage, ShortListsKeepShortWidths) {
     EXPECT_GT(page.EditUpdateWebAddress->width(), 300); // a text field takes the row
 }
 
+TEST_F(ShownPage, TheMainListsShareOneWidth) {
+    const int width = page.ComboBoxIBDefault->width();
+    EXPECT_EQ(page.ComboAfterRun->width(), width);
+    EXPECT_EQ(page.ComboDblClick->width(), width);
+    for (QComboBox* list : {page.ComboBoxIBDefault, page.ComboAfterRun, page.ComboDblClick})
+        EXPECT_GE(list->width(), list->sizeHint().width()) << list->objectName().toStdString();
+}
+
+TEST_F(ShownPage, CaptionsStartAtOneLineWhetherOrNotTheirTextBeginsWithABlank) {
+    // Where the first letter of a caption is drawn, in the page's coordinates.
+    const auto firstLetter = [this](const QLabel* label) {
+        const QFontMetrics metrics = label->fontMetrics();
+        const int blank = label->text().startsWith(' ') ? metrics.horizontalAdvance(' ') : 0;
+        return label->mapTo(&page, label->contentsRect().topLeft()).x() +
+               std::max(label->indent(), 0) + blank;
+    };
+    const QList<QLabel*> captions{page.Label18, page.Label23, page.Label16, page.Label19};
+    for (const QLabel* label : captions)
+        EXPECT_EQ(firstLetter(label), firstLetter(captions.first())) << label->text().toStdString();
+    // The explanatory lines of the groups, too.
+    QList<QLabel*> lines;
+    for (QLabel* label : page.findChildren<QLabel*>())
+        if (label->property("explanatory").toBool() && label->isVisibleTo(&page))
+            lines << label;
+    ASSERT_GE(lines.size(), 2);
+    const auto inGroup = [&](const QLabel* label) {
+        return firstLetter(label) - label->parentWidget()->mapTo(&page, QPoint(0, 0)).x();
+    };
+    for (const QLabel* label : lines)
+        EXPECT_EQ(inGroup(label), inGroup(lines.first())) << label->text().toStdString();
+}
+
 TEST_F(ShownPage, SaveConfirmationSitsBesideItsButtonCoveringNothing) {
     page.showSavedBalloon();
     QApplication::processEvents();

@@ -87,8 +87,8 @@ TEST(SettingsPage, FixedListsWithTheirEntries) {
     EXPECT_EQ(entries(page.ComboDblClick),
               QStringList({"1C:Предприятие", "1C:Предприятие с аутентификацией",
                            "1C:Предприятие с параметрами", "1C:Конфигуратор"}));
-    EXPECT_EQ(entries(page.ComboBoxStyle),
-              QStringList({"Стиль 1", "Стиль 2", "Стиль 3", "Стиль 4", "Стиль 5", "Стиль 6"}));
+    EXPECT_EQ(entries(page.ComboBoxStyle), QStringList({"Стиль 1", "Стиль 2", "Стиль 3", "Стиль 4",
+                                                        "Стиль 5", "Стиль 6", "Как в системе"}));
     EXPECT_EQ(entries(page.ComboSizeFont), QStringList({"8", "9", "10", "11"}));
 }
 

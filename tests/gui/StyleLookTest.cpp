@@ -1,5 +1,6 @@
 #include "gui/app/ProgramIcon.h"
 #include "gui/styles/ColorContrast.h"
+#include "gui/styles/DesktopScheme.h"
 #include "gui/styles/StyleSheet.h"
 #include "gui/styles/StyleThemes.h"
 #include "gui/styles/VelmoraStyle.h"
@@ -52,8 +53,44 @@ TEST(ColourContrast, SubduedTextStaysReadableOnEveryBackground) {
 TEST(Styles, SixStylesInTheirOrder) {
     EXPECT_EQ(styleNames(), (QStringList{"Smokey Quartz Kamri", "Cyan Dusk", "Emerald Light Slate",
                                          "Iceberg Classico", "Silver", "Light"}));
-    EXPECT_TRUE(styleNameForIndex(6).isEmpty());
+    EXPECT_EQ(styleNameForIndex(6), followDesktopStyleName()); // the desktop's, after the six
+    EXPECT_TRUE(styleNameForIndex(7).isEmpty());
+    EXPECT_TRUE(styleNameForIndex(-1).isEmpty());
     EXPECT_FALSE(styleColours("Nonexistent").has_value());
+}
+
+TEST(Styles, TheDesktopsPreferenceIsReadFromItsThemeOrPalette) {
+    QPalette light;
+    light.setColor(QPalette::Window, QColor("#f0f0f0"));
+    light.setColor(QPalette::WindowText, QColor("#101010"));
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor("#202020"));
+    dark.setColor(QPalette::WindowText, QColor("#e0e0e0"));
+    const struct {
+        const QPalette& palette;
+        const char* gtkTheme;
+        bool dark;
+    } cases[] = {{light, "", false},
+                 {dark, "", true},
+                 {light, "Adwaita:dark", true},
+                 {light, "Yaru-dark", true},
+                 {dark, "Adwaita:light", false},
+                 {dark, "Adwaita", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(desktopPrefersDark(c.palette, QString::fromLatin1(c.gtkTheme)), c.dark)
+            << c.gtkTheme;
+}
+
+TEST(Styles, TheDesktopsStyleIsOneOfTheSixAndKeepsItsOwnName) {
+    ASSERT_TRUE(applyStyleByName(followDesktopStyleName()));
+    EXPECT_EQ(activeStyleName(), followDesktopStyleName());
+    const StyleColours c = activeStyleColours();
+    const StyleColours meant =
+        *styleColours(desktopPrefersDark() ? QStringLiteral("Cyan Dusk") : QStringLiteral("Light"));
+    EXPECT_EQ(c.window, meant.window);
+    EXPECT_EQ(c.accent, meant.accent);
+    EXPECT_EQ(c.dark, desktopPrefersDark());
+    ASSERT_TRUE(applyStyleByName("Silver"));
 }
 
 TEST(Styles, DistinctAtAGlance) {
@@ -151,6 +188,23 @@ TEST_P(EveryStyle, TickedCheckBoxShowsATick) {
     EXPECT_GE(ticked.fill, 40);     // a box in the accent...
     EXPECT_GE(ticked.mark, 8);      // ...with a tick in the readable colour on it
     EXPECT_LT(draw(false).fill, 4); // unticked: no accent box
+}
+
+TEST_P(EveryStyle, AnEmptyCheckBoxIsSeenOnTheWindowAndInLists) {
+    const StyleColours c = *styleColours(GetParam());
+    const QColor frame = VelmoraStyle::uncheckedFrameColour(c.text, c.base, c.window);
+    EXPECT_GE(contrastRatio(frame, c.base), 3.0) << frame.name().toStdString();
+    EXPECT_GE(contrastRatio(frame, c.window), 3.0) << frame.name().toStdString();
+}
+
+TEST_P(EveryStyle, DisabledFieldsLookDisabled) {
+    ASSERT_TRUE(applyStyleByName(GetParam()));
+    const StyleColours c = *styleColours(GetParam());
+    // Quieter than ordinary text wherever a field is drawn, yet readable (checked above).
+    EXPECT_LT(contrastRatio(c.disabledText, c.base), contrastRatio(c.text, c.base));
+    EXPECT_LT(contrastRatio(c.disabledText, c.window), contrastRatio(c.text, c.window));
+    const QString css = styleSheetOf(c);
+    EXPECT_TRUE(css.contains(QStringLiteral("QLineEdit:disabled")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, EveryStyle, ::testing::ValuesIn(styleNames().toList()),

@@ -4,6 +4,7 @@
 #include "core/updates/GroupCheck.h"
 #include "gui/mainwindow/TFormMain.h"
 #include "gui/settings/SettingsPage.h"
+#include "gui/styles/StyleThemes.h"
 #include "gui/tray/Tray.h"
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
@@ -140,7 +141,8 @@ TEST_F(UpdateChecksTest, DialogShowsTheFoundRelease) {
     EXPECT_EQ(velmora::test::shownToolTip(dialog->LabelLastVer->toolTip()),
               dialog->LabelLastVer->text());
     EXPECT_EQ(dialog->LabelInfo->text(), "Обнаружено обновление конфигурации!");
-    EXPECT_TRUE(dialog->LabelInfo->styleSheet().contains("#008000"));
+    EXPECT_TRUE(dialog->LabelInfo->styleSheet().contains(
+        velmora::gui::activeStyleColours().success.name())); // the style's green
     EXPECT_TRUE(sink->shown.isEmpty());
     EXPECT_EQ(node(kAcc)->record->EDITION, "3.0.52.39");
 

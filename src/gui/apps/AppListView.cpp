@@ -1,5 +1,7 @@
 #include "gui/apps/AppListView.h"
 
+#include "gui/apps/FileIcon.h"
+
 #include <QCollator>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -117,8 +119,13 @@ void AppListView::setViewStyle(Style style) {
     list_->setResizeMode(QListView::Adjust);
     list_->setMovement(QListView::Static);
     list_->setWordWrap(style == Icons);
-    list_->setGridSize(style == Icons ? QSize(110, 56) : QSize());
-    list_->setSpacing(style == Icons ? 0 : 4);
+    // Each view its own shape: big icons over their captions in wide cells, small icons in a
+    // grid of equal cells read across, a list in columns read down.
+    const QSize grid = style == Icons        ? QSize(110, 64)
+                       : style == SmallIcons ? QSize(180, 24)
+                                             : QSize();
+    list_->setGridSize(grid);
+    list_->setSpacing(style == List ? 2 : 0);
     setCurrentWidget(list_);
     setFocusProxy(list_);
     list_->doItemsLayout();
@@ -146,6 +153,8 @@ int AppListView::addRow(const apps::AppEntry& entry) {
         item->setData(entry.id, IdRole);
         items << item;
     }
+    // The picture of the program, so that the icon views show icons.
+    items.first()->setIcon(GetFileIcon(entry.commandLine));
     model_->appendRow(items);
     return proxy_->mapFromSource(model_->index(model_->rowCount() - 1, 0)).row();
 }
@@ -160,6 +169,7 @@ int AppListView::setRow(int row, const apps::AppEntry& entry) {
         item->setText(texts[column]);
         item->setData(entry.id, IdRole);
     }
+    model_->item(source.row(), 0)->setIcon(GetFileIcon(entry.commandLine));
     return proxy_->mapFromSource(source).row();
 }
 

@@ -94,6 +94,7 @@ void AppsPage::buildToolBar() {
     ToolBarApp = new QToolBar(this);
     ToolBarApp->setObjectName(QStringLiteral("ToolBarApp"));
     ToolBarApp->setIconSize(QSize(16, 16));
+    ToolBarApp->layout()->setSpacing(6); // buttons apart, each with its own frame on hover
 
     ToolButAdd = toolButton(ToolBarApp, QStringLiteral("ToolButAdd"), QStringLiteral("Добавить"),
                             QStringLiteral("Добавить"), "list-add");
@@ -113,10 +114,9 @@ void AppsPage::buildToolBar() {
     ToolButAdd->setPopupMode(QToolButton::MenuButtonPopup);
     connect(ToolButAdd, &QToolButton::clicked, this, &AppsPage::ToolButAddClick);
 
-    // A picture only where the theme has one; its caption shows otherwise.
+    // Captioned like its neighbours: a picture alone looked like a disabled button.
     ToolButEdit = toolButton(ToolBarApp, QStringLiteral("ToolButEdit"), QStringLiteral("Изменить"),
                              QStringLiteral("Изменить"), "document-properties");
-    ToolButEdit->setToolButtonStyle(Qt::ToolButtonIconOnly);
     connect(ToolButEdit, &QToolButton::clicked, this, &AppsPage::ToolButEditClick);
     ToolButDel = toolButton(ToolBarApp, QStringLiteral("ToolButDel"), QStringLiteral("Удалить"),
                             QStringLiteral("Удалить"), "edit-delete");

@@ -1,6 +1,10 @@
 #include "gui/backup/TFormSave.h"
 
 #include "gui/dialogs/Dialogs.h"
+#include "gui/styles/StyleThemes.h"
+#include "gui/widgets/DialogLook.h"
+#include "gui/widgets/ElidedLabel.h"
+#include "gui/widgets/ScreenFit.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -44,22 +48,24 @@ TFormSave::TFormSave(QWidget* owner)
     // The title band and the infobase name.
     PanelTop = named(new QWidget, "PanelTop");
     auto* band = new QFrame;
-    band->setAutoFillBackground(true);
-    QPalette bandPalette = band->palette();
-    bandPalette.setColor(QPalette::Window, QColor(0x33, 0x3d, 0x4d));
-    band->setPalette(bandPalette);
-    LabelTitle = named(new QLabel, "LabelTitle");
+    markHeaderBand(band);
     // Names and messages hold text from outside (an infobase's name, a folder): never markup.
-    LabelTitle->setTextFormat(Qt::PlainText);
-    LabelTitle->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    // A long title or name is shortened with "…" (in the middle, so that its end shows), whole in
+    // the tooltip; it never widens the window.
+    auto* title = named(new ElidedLabel, "LabelTitle");
+    auto* caption = named(new ElidedLabel, "LabelCaption");
+    for (ElidedLabel* label : {title, caption}) {
+        label->setElideMode(Qt::ElideMiddle);
+        label->setTakesGivenWidth();
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+    }
+    LabelTitle = title;
+    LabelCaption = caption;
     auto* bandLayout = new QHBoxLayout(band);
     bandLayout->setContentsMargins(12, 6, 12, 6);
     bandLayout->addWidget(LabelTitle);
-    LabelCaption = named(new QLabel, "LabelCaption");
-    LabelCaption->setTextFormat(Qt::PlainText);
-    QFont bold = LabelCaption->font();
-    bold.setBold(true);
-    LabelCaption->setFont(bold);
     auto* top = new QVBoxLayout(PanelTop);
     top->setContentsMargins(0, 0, 0, 0);
     top->addWidget(band);
@@ -72,9 +78,8 @@ TFormSave::TFormSave(QWidget* owner)
     auto* page1 = new QWidget;
     Label5 = named(new QLabel(QStringLiteral("Сохранить в каталог:")), "Label5");
     EditPath = named(new QLineEdit, "EditPath");
-    SpeedButton3 = named(new QToolButton, "SpeedButton3");
-    SpeedButton3->setText(QStringLiteral("..."));
-    SpeedButton3->setToolTip(QStringLiteral("Выбрать каталог"));
+    SpeedButton3 =
+        browseButton(nullptr, QStringLiteral("SpeedButton3"), QStringLiteral("Выбрать каталог"));
     PanelUser = named(new QWidget, "PanelUser");
     EditLogin = named(new QLineEdit, "EditLogin");
     EditPassword = named(new QLineEdit, "EditPassword");
@@ -236,8 +241,20 @@ void TFormSave::showOutcome(const backup::RunOutcome& outcome) {
 }
 
 void TFormSave::setMessageColor(const QColor& color) {
-    // A style sheet of the label's own, since the program's styles colour labels themselves.
-    LabelWatMessage->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    setTextColour(LabelWatMessage, color);
+}
+
+QColor TFormSave::successColor() {
+    return activeStyleColours().success;
+}
+
+QColor TFormSave::failureColor() {
+    return activeStyleColours().failure;
+}
+
+void TFormSave::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    fitToScreen(this);
 }
 
 void TFormSave::ButCancelClick() {

@@ -28,9 +28,9 @@ namespace velmora::gui {
 class TFormSave : public QDialog {
     Q_OBJECT
 public:
-    // The outcome colours.
-    static QColor successColor() { return QColor(0x00, 0x80, 0x00); }
-    static QColor failureColor() { return QColor(0xd0, 0x00, 0x00); }
+    // The outcome colours: those of the style in effect, readable on the window.
+    static QColor successColor();
+    static QColor failureColor();
 
     explicit TFormSave(QWidget* owner);
     ~TFormSave() override;
@@ -89,6 +89,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void showOutcome(const backup::RunOutcome& outcome);

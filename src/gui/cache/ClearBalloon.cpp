@@ -1,6 +1,8 @@
 #include "gui/cache/ClearBalloon.h"
 
-#include <QToolTip>
+#include "gui/widgets/TimedNotice.h"
+
+#include <QSystemTrayIcon>
 #include <QWidget>
 
 namespace velmora::gui {
@@ -9,13 +11,12 @@ namespace {
 
 constexpr int kBalloonMs = 5000;
 
-// Rich text of a plain text whose lines end with "\r\n".
-QString htmlLines(const QString& text) {
-    QString lines = text;
-    lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
-    while (lines.endsWith('\n'))
-        lines.chop(1);
-    return lines.toHtmlEscaped().replace('\n', QLatin1String("<br>"));
+// The program's icon in the notification area, when it shows there now.
+QSystemTrayIcon* visibleTrayIcon(QWidget* window) {
+    for (QSystemTrayIcon* icon : window->findChildren<QSystemTrayIcon*>())
+        if (icon->isVisible() && QSystemTrayIcon::supportsMessages())
+            return icon;
+    return nullptr;
 }
 
 } // namespace
@@ -30,9 +31,12 @@ ClearBalloon ShowClearBalloon(QWidget* tree, const QString& title, const QString
     const QPoint local(area.left() + area.width() + 55,
                        area.top() + area.height() / 2 + lineOffset);
     balloon.globalPoint = tree->mapToGlobal(local);
-    QToolTip::showText(balloon.globalPoint,
-                       QStringLiteral("<b>%1</b><br>%2").arg(htmlLines(title), htmlLines(text)),
-                       tree, {}, kBalloonMs);
+    // The balloon stays its whole time: the tray's message where the icon shows, otherwise a
+    // notice in the window (a tool tip would go with the question box that preceded it).
+    if (QSystemTrayIcon* icon = visibleTrayIcon(tree->window()))
+        icon->showMessage(title, text, QSystemTrayIcon::Information, kBalloonMs);
+    else
+        TimedNotice::showNotice(tree, balloon.globalPoint, title, text, kBalloonMs);
     return balloon;
 }
 

@@ -7,8 +7,9 @@ class QWidget;
 
 namespace velmora::gui {
 
-// The balloon that tells a clearing has finished: a title in bold over the text, shown beside
-// a tree for 5 seconds. The point is taken in the tree's client coordinates.
+// The balloon that tells a clearing has finished: a title in bold over the text, shown for 5
+// seconds as the tray's message when the program's icon shows in the notification area, otherwise
+// as a notice in the window beside the tree. The point is taken in the tree's client coordinates.
 struct ClearBalloon {
     QString title;
     QString text;

@@ -1,6 +1,7 @@
 #include "gui/dialogs/About.h"
 
 #include "gui/app/ProgramIcon.h"
+#include "gui/widgets/DialogLook.h"
 
 #include "core/ini/IniFile.h"
 #include "core/settings/AppVersion.h"
@@ -56,27 +57,18 @@ TFormAbout::TFormAbout(QWidget* owner, const ini::IniFile& settings)
     support_ = settings.readString(section, QStringLiteral("Support"));
     const QString none = QStringLiteral("не указан");
 
+    // The header band of every dialog, its text in the band's colour of the style.
     auto* band = new QFrame;
-    band->setProperty("band", true);
-    band->setAutoFillBackground(true);
-    QPalette bandPalette = band->palette();
-    bandPalette.setColor(QPalette::Window, palette().color(QPalette::Highlight));
-    band->setPalette(bandPalette);
+    markHeaderBand(band);
     auto* picture = new QLabel;
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setPixmap(programIcon().pixmap(48, 48));
-    // The header's text takes the style's colour for text on the accent (HighlightedText), which
-    // each style keeps readable on it.
-    QPalette onBand = bandPalette;
-    onBand.setColor(QPalette::WindowText, palette().color(QPalette::HighlightedText));
     auto* name = new QLabel(QStringLiteral("Velmora"));
     name->setObjectName(QStringLiteral("LabelName"));
     QFont large = name->font();
     large.setBold(true);
     large.setPointSize(22);
     name->setFont(large);
-    for (QLabel* label : {name, version_})
-        label->setPalette(onBand);
     auto* titles = new QVBoxLayout;
     titles->addWidget(name);
     titles->addWidget(version_);
@@ -89,13 +81,24 @@ TFormAbout::TFormAbout(QWidget* owner, const ini::IniFile& settings)
     auto* developer = new QLabel(QStringLiteral("Разработчик: ") +
                                  valueOr(settings.readString(section, QStringLiteral("Developer")),
                                          QStringLiteral("команда Velmora")));
-    auto* email = new QLabel(QStringLiteral("E-mail: ") +
-                             valueOr(settings.readString(section, QStringLiteral("Email")), none));
+    // A contact that is not set is left out; when neither is, one line says so.
+    const QString address = settings.readString(section, QStringLiteral("Email"));
+    const bool hasEmail = !address.trimmed().isEmpty();
+    const bool hasWeb = !web_.trimmed().isEmpty();
+    auto* email = new QLabel(QStringLiteral("E-mail: ") + valueOr(address, none));
+    email->setObjectName(QStringLiteral("LabelEmail"));
     email->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* webLabel = link(web_, web_.trimmed().isEmpty() ? none : web_);
+    if (!hasEmail)
+        email->hide();
+    auto* webLabel = link(web_, hasWeb ? web_ : none);
     webLabel->setObjectName(QStringLiteral("Label5"));
+    auto* webCaption = new QLabel(QStringLiteral("Сайт: "));
+    if (!hasWeb && hasEmail) {
+        webCaption->hide();
+        webLabel->hide();
+    }
     auto* webRow = new QHBoxLayout;
-    webRow->addWidget(new QLabel(QStringLiteral("Сайт: ")));
+    webRow->addWidget(webCaption);
     webRow->addWidget(webLabel, 1);
 
     auto* line = new QFrame;

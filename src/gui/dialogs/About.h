@@ -12,7 +12,8 @@ namespace velmora::gui {
 
 // "О программе..": the program's name and version, who makes it and where to find it. The
 // developer, the contact address and the two web addresses come from the [About] section of
-// "default.ini" (Developer, Email, Web, Support); a line without a value says so.
+// "default.ini" (Developer, Email, Web, Support); a contact that is not set is left out, and one
+// line says so when neither is.
 class TFormAbout : public QDialog {
     Q_OBJECT
 public:

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 namespace velmora::gui {
@@ -34,10 +36,22 @@ void openBox(QMessageBox::Icon icon, const QString& text, QWidget* parent) {
 bool ask(const QString& title, const QString& text, QWidget* parent) {
     const std::unique_ptr<QMessageBox> box(
         plainBox(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent));
+    box->setDefaultButton(MessageBoxSink::isDestructiveQuestion(text) ? QMessageBox::No
+                                                                      : QMessageBox::Yes);
     return box->exec() == QMessageBox::Yes;
 }
 
 } // namespace
+
+bool MessageBoxSink::isDestructiveQuestion(const QString& text) {
+    // The stems of the words the program's questions use for it: delete ("Удалить", "будут
+    // удалены"), replace ("Заменить") and write a password somewhere ("пароль").
+    static const char* const stems[] = {"удал", "замен", "пароль", "перезап"};
+    const QString lower = text.toLower();
+    return std::any_of(std::begin(stems), std::end(stems), [&lower](const char* stem) {
+        return lower.contains(QString::fromUtf8(stem));
+    });
+}
 
 MessageBoxSink::MessageBoxSink(QWidget* owner)
     : owner_(owner) {}

@@ -12,6 +12,9 @@ namespace velmora::gui {
 // the end of the session). Questions wait for the answer. While a modal dialog is shown, the boxes
 // go over that dialog. Every message is also written to stderr,
 // where a user who started the program from a terminal sees it.
+//
+// A question whose "Да" deletes, replaces or gives away something has "Нет" as its default
+// button, so that a hasty Enter keeps things as they are.
 class MessageBoxSink final : public MessageSink {
 public:
     explicit MessageBoxSink(QWidget* owner = nullptr);
@@ -21,6 +24,9 @@ public:
     bool askQuestion(const QString& text) override;
     // A question in a box with its own title instead of the program's name.
     bool askTitledQuestion(const QString& title, const QString& text);
+
+    // Whether a question's "Да" deletes, replaces or gives away something.
+    static bool isDestructiveQuestion(const QString& text);
 
 private:
     QWidget* visibleOwner() const;

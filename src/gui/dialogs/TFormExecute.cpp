@@ -1,11 +1,16 @@
 #include "gui/dialogs/TFormExecute.h"
 
+#include "gui/widgets/DialogLook.h"
+#include "gui/widgets/ElidedLabel.h"
+#include "gui/widgets/ScreenFit.h"
+
 #include "core/launch/ConnectionMask.h"
 #include "core/launch/LaunchKeys.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,12 +19,22 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velmora::gui {
 
 namespace {
 
-// The band's colour: a dark grey-blue.
-const QColor kBandColor(0x6F, 0x7D, 0x8D);
+// The key column is never narrower than this, so that short keys leave room for longer ones
+// typed into the file later.
+constexpr int kKeyColumnMinimum = 150;
+// The grid shows all its rows, unless they would need more than this share of the screen.
+constexpr double kGridShareOfScreen = 0.6;
+
+bool isActivationKey(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter ||
+           event.key() == Qt::Key_Space;
+}
 
 } // namespace
 
@@ -34,23 +49,23 @@ TFormExecute::TFormExecute(QWidget* owner)
     Shape1 = new QFrame(this);
     Shape1->setObjectName("Shape1");
     Shape1->setFixedHeight(46);
-    Shape1->setAutoFillBackground(true);
-    QPalette band = Shape1->palette();
-    band.setColor(QPalette::Window, kBandColor);
-    band.setColor(QPalette::WindowText, Qt::white);
-    Shape1->setPalette(band);
-    LabelCaption = new QLabel(Shape1);
-    LabelCaption->setObjectName("LabelCaption");
-    QFont bold = LabelCaption->font();
+    markHeaderBand(Shape1);
+    auto* caption = new ElidedLabel(Shape1);
+    caption->setObjectName("LabelCaption");
+    QFont bold = caption->font();
     bold.setBold(true);
     bold.setPixelSize(13);
-    LabelCaption->setFont(bold);
-    LabelPath = new QLabel(Shape1);
-    LabelPath->setObjectName("LabelPath");
-    for (QLabel* label : {LabelCaption, LabelPath}) {
-        label->setPalette(band);
-        label->setTextFormat(Qt::PlainText);
+    caption->setFont(bold);
+    auto* path = new ElidedLabel(Shape1);
+    path->setObjectName("LabelPath");
+    // A long name or connection line is shortened in the middle, whole in the tooltip; it never
+    // widens the dialog past the screen.
+    for (ElidedLabel* label : {caption, path}) {
+        label->setElideMode(Qt::ElideMiddle);
+        label->setTakesGivenWidth();
     }
+    LabelCaption = caption;
+    LabelPath = path;
     auto* bandLayout = new QVBoxLayout(Shape1);
     bandLayout->setContentsMargins(10, 4, 10, 4);
     bandLayout->setSpacing(2);
@@ -78,9 +93,13 @@ TFormExecute::TFormExecute(QWidget* owner)
     ValueListEditor1->setSelectionMode(QAbstractItemView::SingleSelection);
     ValueListEditor1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ValueListEditor1->verticalHeader()->hide();
-    ValueListEditor1->setColumnWidth(0, 150);
+    ValueListEditor1->setColumnWidth(0, kKeyColumnMinimum);
     ValueListEditor1->setColumnWidth(1, 374);
     ValueListEditor1->horizontalHeader()->setStretchLastSection(true);
+    ValueListEditor1->setWordWrap(false);
+    ValueListEditor1->setTabKeyNavigation(false); // Tab leaves the grid for the buttons
+    // Enter or Space on a row adds its key (or takes it out), as a double-click does.
+    ValueListEditor1->installEventFilter(this);
 
     BtnOK = new QPushButton(QStringLiteral("  Запустить "), this);
     BtnOK->setObjectName("BtnOK");
@@ -125,6 +144,43 @@ void TFormExecute::Init(const QStringList& Param, const QStringList& ListKeys) {
     }
     if (ValueListEditor1->rowCount() > 0)
         ValueListEditor1->setCurrentCell(0, 0);
+    fitGridToKeys();
+}
+
+void TFormExecute::fitGridToKeys() {
+    QTableWidget* grid = ValueListEditor1;
+    // Sizes as the style sheet makes them.
+    grid->ensurePolished();
+    grid->horizontalHeader()->ensurePolished();
+    grid->resizeColumnToContents(0);
+    grid->setColumnWidth(0, std::max(grid->columnWidth(0), kKeyColumnMinimum));
+    grid->resizeRowsToContents();
+    // The frame grows by a pixel on each side while the grid has the focus.
+    const int frame = 2 * (grid->frameWidth() + 1);
+    const int rows =
+        grid->verticalHeader()->length() + grid->horizontalHeader()->sizeHint().height();
+    const int cap = int(screenRoom(this).height() * kGridShareOfScreen);
+    grid->setMinimumHeight(std::min(rows + frame, cap));
+    // The key column and a readable part of the description.
+    grid->setMinimumWidth(
+        std::min(grid->columnWidth(0) + kKeyColumnMinimum + frame, screenRoom(this).width() / 2));
+}
+
+bool TFormExecute::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ValueListEditor1 && event->type() == QEvent::KeyPress &&
+        isActivationKey(*static_cast<QKeyEvent*>(event))) {
+        ValueListEditor1DblClick();
+        return true; // not the default button: the key is added, nothing starts
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormExecute::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    fitGridToKeys();
+    fitToScreen(this);
+    // The line first: Enter starts at once, Tab leads to the keys.
+    EditParams->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 QString TFormExecute::GetResult() const {

@@ -13,8 +13,9 @@ class QFrame;
 namespace velmora::gui {
 
 // The launch-key chooser shown before a start with parameters: which infobase is about to start,
-// the line of launch keys to pass, and a grid of known keys ("cmdkeys.ini") that a double-click
-// adds to the line or takes out again. The user name and password are never shown.
+// the line of launch keys to pass, and a grid of known keys ("cmdkeys.ini") that a double-click,
+// Enter or Space adds to the line or takes out again; Enter in the line starts. Every key shows
+// whole and every row is visible. The user name and password are never shown.
 class TFormExecute : public QDialog {
     Q_OBJECT
 public:
@@ -39,6 +40,14 @@ public:
     QTableWidget* ValueListEditor1 = nullptr;
     QPushButton* BtnOK = nullptr;
     QPushButton* BtnCancel = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Sizes the key column to the longest key and the grid to show all its rows.
+    void fitGridToKeys();
 };
 
 } // namespace velmora::gui

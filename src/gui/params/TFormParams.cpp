@@ -2,6 +2,9 @@
 
 #include "gui/app/Application.h"
 #include "gui/dialogs/Dialogs.h"
+#include "gui/widgets/DialogLook.h"
+#include "gui/widgets/ElidedLabel.h"
+#include "gui/widgets/ScreenFit.h"
 
 #include "core/MessageSink.h"
 #include "core/launch/PlatformExe.h"
@@ -21,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -37,8 +41,9 @@ namespace {
 // The characters a release may be typed with.
 constexpr int kReleaseLength = 16;
 
-// The header's background: a dark grey-blue.
-const QColor kHeaderColor(111, 125, 141);
+// An editable drop-down asks for room for this many characters, whatever its entries hold:
+// long configuration names and paths scroll in the field and show whole in the open list.
+constexpr int kDropDownCharacters = 24;
 
 // A hint "title|text|picture" shown as a balloon: the title in bold over the text.
 void setBalloonHint(QWidget* widget, const QString& hint) {
@@ -59,6 +64,14 @@ QToolButton* pickerButton(QWidget* parent, const char* name, QStyle::StandardPix
     return button;
 }
 
+// A label takes the enabled state of the field it names, so that a disabled field's caption looks
+// disabled too.
+void labelsFollowTheirFields(const QWidget* root) {
+    for (QLabel* label : root->findChildren<QLabel*>())
+        if (const QWidget* field = label->buddy())
+            label->setEnabled(field->isEnabled());
+}
+
 // A field that lies over a drop-down so that only the drop-down's arrow shows: the user types
 // into the field or picks from the list. The list never adds what was typed.
 QComboBox* fieldWithList(QWidget* parent, const char* comboName, QLineEdit* field) {
@@ -69,6 +82,8 @@ QComboBox* fieldWithList(QWidget* parent, const char* comboName, QLineEdit* fiel
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
     combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(kDropDownCharacters);
     return combo;
 }
 
@@ -120,6 +135,22 @@ private:
     MessageSink& previous_;
 };
 
+// A tab page that scrolls when the screen is too small for the dialog (a small screen at a large
+// scale); otherwise it asks for the whole page and no scroll bar shows.
+class PageScroll final : public QScrollArea {
+public:
+    explicit PageScroll(QWidget* page) {
+        setWidget(page);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    QSize sizeHint() const override { return widget()->sizeHint(); }
+    QSize minimumSizeHint() const override {
+        return widget()->minimumSizeHint().boundedTo(QSize(200, 120));
+    }
+};
+
 QHBoxLayout* row(QWidget* field, QWidget* button) {
     auto* layout = new QHBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
@@ -139,25 +170,27 @@ TFormParams::TFormParams(QWidget* owner)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    LblCaption = new QLabel(this);
-    LblCaption->setObjectName(QStringLiteral("LblCaption"));
-    LblCaption->setAlignment(Qt::AlignCenter);
-    LblCaption->setTextFormat(Qt::PlainText);
-    LblCaption->setAutoFillBackground(true);
-    LblCaption->setMinimumHeight(34);
-    QPalette header = LblCaption->palette();
-    header.setColor(QPalette::Window, kHeaderColor);
-    header.setColor(QPalette::WindowText, Qt::white);
-    LblCaption->setPalette(header);
-    LblCaption->setStyleSheet(QStringLiteral("QLabel { background-color: rgb(111, 125, 141); "
-                                             "color: white; font-weight: bold; }"));
+    // The infobase's caption on the band: a long one is shortened in the middle (whole in the
+    // tooltip) and never widens the dialog.
+    auto* caption = new ElidedLabel(this);
+    caption->setObjectName(QStringLiteral("LblCaption"));
+    caption->setElideMode(Qt::ElideMiddle);
+    caption->setTakesGivenWidth();
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setMinimumHeight(34);
+    caption->setMargin(4);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    markHeaderBand(caption);
+    LblCaption = caption;
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     TabSheet1 = buildGeneralPage();
     TabSheet2 = buildAuthenticationPage();
-    PageControl1->addTab(TabSheet1, QStringLiteral("Общие параметры"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("Параметры аутентификации"));
+    PageControl1->addTab(new PageScroll(TabSheet1), QStringLiteral("Общие параметры"));
+    PageControl1->addTab(new PageScroll(TabSheet2), QStringLiteral("Параметры аутентификации"));
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int index) { index == 0 ? TabSheet1Enter() : TabSheet2Enter(); });
 
@@ -181,7 +214,6 @@ TFormParams::TFormParams(QWidget* owner)
     body->addWidget(PageControl1, 1);
     body->addLayout(buttons);
     layout->addLayout(body, 1);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     setMinimumWidth(520);
 
     FormCreate();
@@ -227,7 +259,8 @@ QWidget* TFormParams::buildGeneralPage() {
         lineEdit(connection, "EdtCommandKeys", QStringLiteral(" укажите ключи запуска"));
     EdtObrabotka = lineEdit(connection, "EdtObrabotka",
                             QStringLiteral(" выберите файл внешней обработки (epf)"));
-    ButSelectFile = pickerButton(connection, "ButSelectFile", QStyle::SP_DialogOpenButton);
+    ButSelectFile = browseButton(connection, QStringLiteral("ButSelectFile"),
+                                 QStringLiteral("Выбрать файл внешней обработки"));
     connect(ButSelectFile, &QToolButton::clicked, this, &TFormParams::ButSelectFileClick);
     CheckUseAppExe = checkBox(connection, "CheckUseAppExe",
                               QStringLiteral("Использовать альтернативный файл определенной "
@@ -237,7 +270,8 @@ QWidget* TFormParams::buildGeneralPage() {
         lineEdit(connection, "EdtAppExe", QStringLiteral("выберите имя исполняемого файла"));
     ComboAppList = fieldWithList(connection, "ComboAppList", EdtAppExe);
     connect(ComboAppList, &QComboBox::activated, this, [this] { ComboAppListClick(); });
-    BuySelectAppExe = pickerButton(connection, "BuySelectAppExe", QStyle::SP_DialogOpenButton);
+    BuySelectAppExe = browseButton(connection, QStringLiteral("BuySelectAppExe"),
+                                   QStringLiteral("Выбрать исполняемый файл"));
     connect(BuySelectAppExe, &QToolButton::clicked, this, &TFormParams::BuySelectAppExeClick);
     auto* connectionLayout = new QVBoxLayout(connection);
     connectionLayout->addWidget(
@@ -252,7 +286,8 @@ QWidget* TFormParams::buildGeneralPage() {
     auto* backup = new QGroupBox(QStringLiteral("Параметры сохранения/выгрузки"), page);
     EdtBackupPath =
         lineEdit(backup, "EdtBackupPath", QStringLiteral(" путь каталога сохранения ИБ"));
-    ButSelectBackupPath = pickerButton(backup, "ButSelectBackupPath", QStyle::SP_DirOpenIcon);
+    ButSelectBackupPath = browseButton(backup, QStringLiteral("ButSelectBackupPath"),
+                                       QStringLiteral("Выбрать каталог"));
     connect(ButSelectBackupPath, &QToolButton::clicked, this,
             &TFormParams::ButSelectBackupPathClick);
     EdtBackupPrefix = lineEdit(backup, "EdtBackupPrefix");
@@ -303,8 +338,12 @@ QWidget* TFormParams::buildAuthenticationPage() {
     const auto credentials = [page](QLineEdit* name, QToolButton* last, QLineEdit* password) {
         auto* form = new QFormLayout;
         form->setContentsMargins(24, 0, 0, 0);
-        form->addRow(new QLabel(QStringLiteral("Имя пользователя"), page), row(name, last));
-        form->addRow(new QLabel(QStringLiteral("Пароль пользователя"), page), password);
+        auto* nameLabel = new QLabel(QStringLiteral("Имя пользователя"), page);
+        nameLabel->setBuddy(name);
+        auto* passwordLabel = new QLabel(QStringLiteral("Пароль пользователя"), page);
+        passwordLabel->setBuddy(password);
+        form->addRow(nameLabel, row(name, last));
+        form->addRow(passwordLabel, password);
         return form;
     };
     auto* layout = new QVBoxLayout(page);
@@ -326,6 +365,8 @@ void TFormParams::FormCreate() {
 
 void TFormParams::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // A fixed size: the whole dialog, or as much of it as the screen holds (the page scrolls).
+    setFixedSize(sizeHint().expandedTo(minimumSizeHint()).boundedTo(screenRoom(this)));
     FormActivate();
     // What loading had to say (a stored password that does not open) is shown once the dialog is
     // on screen, so that the message box lies over it and is answered before the dialog is used.
@@ -423,6 +464,7 @@ void TFormParams::RefreshForm() {
     const bool designer = CheckLogin2->isChecked() && CheckLogin2->isEnabled();
     EdtConfigUserName->setEnabled(designer);
     EdtConfigUserPassoword->setEnabled(designer);
+    labelsFollowTheirFields(TabSheet2);
 }
 
 void TFormParams::CheckRequireClick() {

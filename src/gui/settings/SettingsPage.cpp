@@ -2,6 +2,7 @@
 
 #include "gui/dialogs/Dialogs.h"
 #include "gui/settings/SettingsPageGroup.h"
+#include "gui/widgets/DialogLook.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -26,10 +27,18 @@ namespace velmora::gui {
 
 namespace {
 
+// Some of the page's texts begin with a blank and some do not; a text without one is indented by
+// a blank's width, so that all of them start at one line.
+void alignWithLeadingBlank(QLabel* label) {
+    if (!label->text().startsWith(QLatin1Char(' ')))
+        label->setIndent(label->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+}
+
 QLabel* explanatory(const QString& text) {
     auto* label = new QLabel(text);
     label->setProperty("explanatory", true);
     label->setWordWrap(true);
+    alignWithLeadingBlank(label);
     return label;
 }
 
@@ -49,11 +58,17 @@ template <class W> W* named(W* widget, const QString& name) {
     return widget;
 }
 
-QToolButton* folderButton(const QString& name) {
-    auto* button = named(new QToolButton, name);
-    button->setIcon(button->style()->standardIcon(QStyle::SP_DirOpenIcon));
-    button->setText(QStringLiteral("..."));
-    return button;
+QToolButton* folderButton(const QString& name, const QString& hint) {
+    return browseButton(nullptr, name, hint);
+}
+
+// The lists of one group share one width, the widest entry's, so that they end at one line.
+void shareWidth(const QList<QComboBox*>& lists) {
+    int width = 0;
+    for (const QComboBox* list : lists)
+        width = std::max(width, list->sizeHint().width());
+    for (QComboBox* list : lists)
+        list->setMinimumWidth(width);
 }
 
 // A check box with its caption in a label of its own (the label may toggle it).
@@ -65,6 +80,7 @@ QWidget* checkRow(QCheckBox* box, QLabel* label) {
     layout->addWidget(box);
     layout->addWidget(label, 1);
     label->setBuddy(box);
+    alignWithLeadingBlank(label);
     label->setWordWrap(true); // a narrow window wraps the caption instead of cutting it
     return row;
 }
@@ -101,7 +117,8 @@ SettingsPage::SettingsPage(QWidget* parent)
         {QStringLiteral("1C:Предприятие"), QStringLiteral("1C:Предприятие с аутентификацией"),
          QStringLiteral("1C:Предприятие с параметрами"), QStringLiteral("1C:Конфигуратор")});
     EditBackupPath = named(new QLineEdit, QStringLiteral("EditBackupPath"));
-    ButBackupPath = folderButton(QStringLiteral("ButBackupPath"));
+    ButBackupPath =
+        folderButton(QStringLiteral("ButBackupPath"), QStringLiteral("Выбрать каталог"));
     CheckOnCloseMinimaze = named(new QCheckBox, QStringLiteral("CheckOnCloseMinimaze"));
     CheckOnMinimaze = named(new QCheckBox, QStringLiteral("CheckOnMinimaze"));
     CheckWinPos = named(new QCheckBox, QStringLiteral("CheckWinPos"));
@@ -125,23 +142,29 @@ SettingsPage::SettingsPage(QWidget* parent)
     EditV81IBase = named(new QLineEdit, QStringLiteral("EditV81IBase"));
     EditV82IBase = named(new QLineEdit, QStringLiteral("EditV82IBase"));
     EditV83IBase = named(new QLineEdit, QStringLiteral("EditV83IBase"));
-    ButtV81Folder = folderButton(QStringLiteral("ButtV81Folder"));
-    ButtV82Folder = folderButton(QStringLiteral("ButtV82Folder"));
-    ButtV83Folder = folderButton(QStringLiteral("ButtV83Folder"));
+    const QString pickList = QStringLiteral("Выбрать файл списка");
+    ButtV81Folder = folderButton(QStringLiteral("ButtV81Folder"), pickList);
+    ButtV82Folder = folderButton(QStringLiteral("ButtV82Folder"), pickList);
+    ButtV83Folder = folderButton(QStringLiteral("ButtV83Folder"), pickList);
 
     // 3. Snegopat
     chkSnegopat81 = named(new QCheckBox(QStringLiteral(" 8.1")), QStringLiteral("chkSnegopat81"));
     chkSnegopat82 = named(new QCheckBox(QStringLiteral(" 8.2")), QStringLiteral("chkSnegopat82"));
     chkSnegopat83 = named(new QCheckBox(QStringLiteral(" 8.3")), QStringLiteral("chkSnegopat83"));
     edtSnegopatExe = named(new QLineEdit, QStringLiteral("edtSnegopatExe"));
-    QAction* snegopatButton = edtSnegopatExe->addAction(
-        style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
+    QToolButton* snegopatButton =
+        folderButton(QStringLiteral("ButSnegopatExe"), QStringLiteral("Выбрать файл"));
 
     // 4. Appearance
-    ComboBoxStyle = fixedList(QStringLiteral("ComboBoxStyle"),
-                              {QStringLiteral("Стиль 1"), QStringLiteral("Стиль 2"),
-                               QStringLiteral("Стиль 3"), QStringLiteral("Стиль 4"),
-                               QStringLiteral("Стиль 5"), QStringLiteral("Стиль 6")});
+    ComboBoxStyle =
+        fixedList(QStringLiteral("ComboBoxStyle"),
+                  {QStringLiteral("Стиль 1"), QStringLiteral("Стиль 2"), QStringLiteral("Стиль 3"),
+                   QStringLiteral("Стиль 4"), QStringLiteral("Стиль 5"), QStringLiteral("Стиль 6"),
+                   QStringLiteral("Как в системе")});
+    // The last entry follows the desktop's light or dark look (styleNameForIndex gives its name).
+    ComboBoxStyle->setItemData(ComboBoxStyle->count() - 1,
+                               QStringLiteral("Светлый или тёмный стиль, как выбрано в системе"),
+                               Qt::ToolTipRole);
     ComboSizeFont =
         fixedList(QStringLiteral("ComboSizeFont"), {QStringLiteral("8"), QStringLiteral("9"),
                                                     QStringLiteral("10"), QStringLiteral("11")});
@@ -199,6 +222,7 @@ SettingsPage::SettingsPage(QWidget* parent)
     labelled(QStringLiteral("Основной список:"), ComboBoxIBDefault);
     labelled(QStringLiteral("После запуска 1С:"), ComboAfterRun);
     labelled(QStringLiteral("При двойном щелчке:"), ComboDblClick);
+    shareWidth({ComboBoxIBDefault, ComboAfterRun, ComboDblClick});
     labelled(QStringLiteral("Каталог сохранения:"), EditBackupPath, ButBackupPath);
     for (auto [box, label] : {std::pair{CheckOnCloseMinimaze, Label18},
                               {CheckOnMinimaze, Label23},
@@ -242,7 +266,8 @@ SettingsPage::SettingsPage(QWidget* parent)
         g->addWidget(versions, r, 1, 1, 2);
         const int r2 = row(g);
         g->addWidget(new QLabel(QStringLiteral("Исполняемый файл:")), r2, 0);
-        g->addWidget(edtSnegopatExe, r2, 1, 1, 2);
+        g->addWidget(edtSnegopatExe, r2, 1);
+        g->addWidget(snegopatButton, r2, 2);
     }
 
     g = addGroup(QStringLiteral("Оформление"),
@@ -290,7 +315,7 @@ SettingsPage::SettingsPage(QWidget* parent)
     layout->addLayout(buttons);
 
     connect(ButBackupPath, &QToolButton::clicked, this, &SettingsPage::ButBackupPathClick);
-    connect(snegopatButton, &QAction::triggered, this,
+    connect(snegopatButton, &QToolButton::clicked, this,
             &SettingsPage::edtSnegopatExeRightButtonClick);
     connect(BtnSaveSetting, &QPushButton::clicked, this, &SettingsPage::saveRequested);
     connect(BtnResturn, &QPushButton::clicked, this, &SettingsPage::returnRequested);

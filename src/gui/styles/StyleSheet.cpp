@@ -19,7 +19,10 @@ QPushButton, QToolButton {
 QToolButton { padding: 3px 6px; }
 QPushButton:hover, QToolButton:hover { background: %{hover}; border-color: %{accent}; }
 QPushButton:pressed, QToolButton:pressed, QToolButton:checked { background: %{pressed}; }
-QPushButton:focus, QToolButton:focus { border-color: %{accent}; }
+/* The focus is a ring of two pixels in the accent; the padding gives way by the extra pixel,
+   so that nothing moves when the focus arrives. */
+QPushButton:focus, QToolButton:focus { border: 2px solid %{accent}; padding: 3px 9px; }
+QToolButton:focus { padding: 2px 5px; }
 QPushButton:default { border-color: %{accent}; }
 QPushButton:disabled, QToolButton:disabled {
     color: %{disabledText}; background: %{button}; border-color: %{border};
@@ -38,6 +41,7 @@ QPushButton#SButOpenCacheFolder {
 }
 QPushButton#SButOpenCacheFolder:hover { text-decoration: underline; }
 QPushButton#SButOpenCacheFolder:disabled { color: %{disabledText}; }
+QPushButton#SButOpenCacheFolder:focus { border: 2px solid %{accent}; padding: 0 2px; }
 
 QLineEdit, QComboBox, QSpinBox, QPlainTextEdit, QTextEdit {
     color: %{text}; background: %{base}; border: 1px solid %{border}; border-radius: 3px;
@@ -51,24 +55,39 @@ QComboBox::drop-down {
 QComboBox::down-arrow { image: url(:/styles/chevron-down-%{arrow}.png); width: 12px; height: 12px; }
 QComboBox::down-arrow:disabled { image: url(:/styles/chevron-down-muted.png); }
 QLineEdit:focus, QComboBox:focus, QSpinBox:focus, QPlainTextEdit:focus, QTextEdit:focus {
-    border-color: %{accent};
+    border: 2px solid %{accent}; padding: 2px 4px;
 }
+QComboBox:focus { padding-right: 21px; }
+/* The field inside an editable drop-down: the drop-down already draws the frame and the padding. */
+QComboBox QLineEdit, QComboBox QLineEdit:focus, QComboBox QLineEdit:disabled {
+    border: none; padding: 0; background: transparent;
+}
+/* A disabled field sinks into the window: no face of its own, a faint frame, quiet text. */
 QLineEdit:disabled, QComboBox:disabled, QSpinBox:disabled {
-    color: %{disabledText}; background: %{window};
+    color: %{disabledText}; background: %{window}; border-color: %{quietBorder};
 }
 QComboBox QAbstractItemView {
     color: %{text}; background: %{base}; border: 1px solid %{border};
     selection-background-color: %{accent}; selection-color: %{accentText};
 }
 
+/* A list with the focus has a frame in the accent. A tree or a one-column list also shows its
+   selection in the accent only while it has the focus, a quiet tint otherwise, so the eye finds
+   where the keys go; a table keeps its selected rows in the accent, its frame tells the focus. */
 QTreeView, QListView, QTableView {
     color: %{text}; background: %{base}; alternate-background-color: %{alternate};
     border: 1px solid %{border}; selection-background-color: %{accent};
     selection-color: %{accentText}; outline: 0;
 }
+QTreeView:focus, QListView:focus, QTableView:focus { border: 2px solid %{accent}; }
 QTreeView::item, QListView::item { padding: 2px 0; }
 QTreeView::item:hover, QListView::item:hover { background: %{hoverRow}; }
-QTreeView::item:selected, QListView::item:selected { background: %{accent}; color: %{accentText}; }
+QTreeView::item:selected, QListView::item:selected {
+    background: %{quietSelection}; color: %{text};
+}
+QTreeView::item:selected:focus, QListView::item:selected:focus {
+    background: %{accent}; color: %{accentText};
+}
 QHeaderView::section {
     color: %{headerText}; background: %{header}; border: none; border-right: 1px solid %{border};
     border-bottom: 1px solid %{border}; padding: 4px 6px; font-weight: 600;
@@ -104,6 +123,9 @@ QWidget#StatusPanel QPushButton:disabled {
     color: %{barDisabledText}; background: %{bar}; border-color: %{barBorder};
 }
 QWidget#StatusPanel QToolButton { border-color: transparent; background: transparent; }
+QWidget#StatusPanel QPushButton:focus, QWidget#StatusPanel QToolButton:focus {
+    border: 2px solid %{accent}; padding: 3px 7px;
+}
 QStatusBar { background: %{bar}; color: %{barText}; border-top: 1px solid %{barBorder}; }
 QStatusBar::item { border: none; }
 QStatusBar QLabel {
@@ -130,10 +152,17 @@ QToolButton[groupHeader="true"] {
     border-radius: 4px; font-weight: bold; padding: 6px 8px; text-align: left;
 }
 QToolButton[groupHeader="true"]:hover { border-color: %{accent}; }
+QToolButton[groupHeader="true"]:focus { border: 2px solid %{accent}; padding: 5px 7px; }
+/* A notice over the window that stands for a balloon. */
+QFrame[notice="true"] {
+    background: %{toolTipBase}; border: 1px solid %{accent}; border-radius: 4px;
+}
+QFrame[notice="true"] QLabel { color: %{text}; background: transparent; }
 QLabel[explanatory="true"], QLabel#LabelSaved { color: %{hint}; }
 QLabel:disabled { color: %{disabledText}; }
-QFrame[band="true"] { background: %{accent}; }
-QFrame[band="true"] QLabel { color: %{accentText}; }
+/* The header band of every dialog. */
+QFrame[band="true"], QLabel[band="true"] { background: %{band}; color: %{bandText}; }
+QFrame[band="true"] QLabel { color: %{bandText}; background: transparent; }
 )";
 
 QString faceOf(const StyleColours& c) {
@@ -171,6 +200,10 @@ QMap<QString, QString> colourTable(const StyleColours& c) {
         {QStringLiteral("hint"), c.hint.name()},
         {QStringLiteral("disabledText"), c.disabledText.name()},
         {QStringLiteral("toolTipBase"), c.toolTipBase.name()},
+        {QStringLiteral("band"), c.band.name()},
+        {QStringLiteral("bandText"), c.bandText.name()},
+        {QStringLiteral("quietSelection"), c.quietSelection.name()},
+        {QStringLiteral("quietBorder"), mixColours(c.border, c.window, 0.5).name()},
         {QStringLiteral("arrow"), c.dark ? QStringLiteral("light") : QStringLiteral("dark")},
     };
 }

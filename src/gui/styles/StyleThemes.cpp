@@ -2,6 +2,7 @@
 
 #include "gui/app/ProgramIcon.h"
 #include "gui/styles/ColorContrast.h"
+#include "gui/styles/DesktopScheme.h"
 #include "gui/styles/IconTheme.h"
 #include "gui/styles/StyleSheet.h"
 #include "gui/styles/VelmoraStyle.h"
@@ -32,27 +33,45 @@ struct Theme {
     const char* header;
     const char* headerText;
     const char* hint;
+    const char* success;
+    const char* failure;
+    const char* band;
+    const char* bandText;
 };
 
 // Two dark styles (warm and cool), two light ones with a coloured bar (emerald on slate, navy on
 // ice), a classic grey one with raised buttons and a flat white one.
+// Columns: name, dark, raised, window, base, alternate, text, button, border, accent, accentText,
+// bar, barText, barButton, header, headerText, hint, success, failure, band, bandText.
+// clang-format off
 constexpr Theme kThemes[] = {
     {"Smokey Quartz Kamri", true, false, "#2f2a2b", "#252122", "#2b2627", "#efe6e3", "#443b3d",
      "#5f5254", "#d39aa5", "#1f1a1b", "#1f1b1c", "#efe6e3", "#3a3234", "#45393c", "#f6dde2",
-     "#9cc2ff"},
+     "#9cc2ff", "#8fd694", "#ff9d94", "#4a3a3e", "#f6dde2"},
     {"Cyan Dusk", true, false, "#17232d", "#101a22", "#14202a", "#d7e9f2", "#21384a", "#35536b",
-     "#25b9da", "#04141b", "#0c151c", "#d7e9f2", "#1a2c3a", "#163445", "#bfefff", "#74c8ff"},
+     "#25b9da", "#04141b", "#0c151c", "#d7e9f2", "#1a2c3a", "#163445", "#bfefff", "#74c8ff",
+     "#7fe0a0", "#ff8f8f", "#1f4257", "#e6f7ff"},
     {"Emerald Light Slate", false, false, "#e4ebe7", "#ffffff", "#f0f6f2", "#1b2a26", "#d3dfd8",
      "#9db3a8", "#12825a", "#ffffff", "#2d3c44", "#e9f2ee", "#3f525c", "#1f6b4f", "#ffffff",
-     "#1d5aa8"},
+     "#1d5aa8", "#136233", "#a81f18", "#2d3c44", "#ffffff"},
     {"Iceberg Classico", false, true, "#e8f1f8", "#fbfdff", "#eef5fb", "#10304a", "#d6e6f3",
      "#9dbbd5", "#2870b8", "#ffffff", "#1d466e", "#eef6ff", "#2d5b87", "#cfe2f2", "#10304a",
-     "#1656b0"},
+     "#1656b0", "#156235", "#a81c1c", "#1d466e", "#ffffff"},
+    // The dialogs' band keeps the program's grey-blue, a shade deeper so that white reads on it.
     {"Silver", false, true, "#e9e9ea", "#ffffff", "#f4f4f5", "#1e1e1e", "#dcdcde", "#a9a9ad",
-     "#3f6cae", "#ffffff", "#cfcfd2", "#1e1e1e", "#e4e4e6", "#d5d5d8", "#1e1e1e", "#1f5aae"},
+     "#3f6cae", "#ffffff", "#cfcfd2", "#1e1e1e", "#e4e4e6", "#d5d5d8", "#1e1e1e", "#1f5aae",
+     "#15622b", "#ad1219", "#586778", "#ffffff"},
     {"Light", false, false, "#ffffff", "#ffffff", "#f6f8fa", "#1a1a1a", "#f1f3f5", "#d3d7dc",
-     "#0a66c8", "#ffffff", "#f4f6f8", "#1a1a1a", "#ffffff", "#f1f3f5", "#1a1a1a", "#0b5cc0"},
+     "#0a66c8", "#ffffff", "#f4f6f8", "#1a1a1a", "#ffffff", "#f1f3f5", "#1a1a1a", "#0b5cc0",
+     "#17702e", "#b8232a", "#3b4a5c", "#ffffff"},
 };
+// clang-format on
+
+// What the desktop's style stands for: a light and a dark style of the six.
+constexpr const char* kFollowDesktop = "Desktop";
+constexpr const char* kDesktopLight = "Light";
+constexpr const char* kDesktopDark = "Cyan Dusk";
+constexpr const char* kStartStyle = "Silver";
 
 // Disabled text aims a little above the accessibility guidelines' 4.5 for ordinary text, so
 // that it stays above it whatever blends a control draws it over.
@@ -61,7 +80,10 @@ constexpr double kSubduedTarget = 4.7;
 QString activeName;
 QPointer<VelmoraStyle> installedStyle;
 
-const Theme* findTheme(const QString& name) {
+const Theme* findTheme(const QString& asked) {
+    const QString name = asked.compare(QLatin1String(kFollowDesktop), Qt::CaseInsensitive) == 0
+                             ? QLatin1String(desktopPrefersDark() ? kDesktopDark : kDesktopLight)
+                             : asked;
     for (const Theme& t : kThemes)
         if (name.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
             return &t;
@@ -77,8 +99,12 @@ QStringList styleNames() {
     return names;
 }
 
+QString followDesktopStyleName() {
+    return QString::fromLatin1(kFollowDesktop);
+}
+
 QString styleNameForIndex(int index) {
-    const QStringList names = styleNames();
+    const QStringList names = styleNames() << followDesktopStyleName();
     return index >= 0 && index < names.size() ? names.at(index) : QString();
 }
 
@@ -87,7 +113,9 @@ std::optional<StyleColours> styleColours(const QString& name) {
     if (!t)
         return std::nullopt;
     StyleColours c;
-    c.name = QString::fromLatin1(t->name);
+    c.name = name.compare(QLatin1String(kFollowDesktop), Qt::CaseInsensitive) == 0
+                 ? followDesktopStyleName()
+                 : QString::fromLatin1(t->name);
     c.dark = t->dark;
     c.raised = t->raised;
     c.window = QColor(t->window);
@@ -110,7 +138,20 @@ std::optional<StyleColours> styleColours(const QString& name) {
         subduedText(c.text, c.window, {c.window, c.base, c.alternate, c.button}, kSubduedTarget);
     c.barDisabledText = subduedText(c.barText, c.bar, {c.bar, c.barButton}, kSubduedTarget);
     c.toolTipBase = t->dark ? mixColours(c.window, c.text, 0.12) : QColor("#fffbe6");
+    c.success = QColor(t->success);
+    c.failure = QColor(t->failure);
+    c.band = QColor(t->band);
+    c.bandText = QColor(t->bandText);
+    // A list without the focus keeps its selection, in a quieter tint of the accent, so that the
+    // list with the focus is the one whose selection stands out.
+    c.quietSelection = mixColours(c.base, c.accent, 0.3);
     return c;
+}
+
+StyleColours activeStyleColours() {
+    if (std::optional<StyleColours> active = styleColours(activeName))
+        return *active;
+    return *styleColours(QLatin1String(kStartStyle));
 }
 
 QList<ColourPair> textPairs(const StyleColours& c) {
@@ -130,6 +171,13 @@ QList<ColourPair> textPairs(const StyleColours& c) {
         {QStringLiteral("disabled text on buttons"), c.disabledText, c.button},
         {QStringLiteral("disabled bar buttons"), c.barDisabledText, c.bar},
         {QStringLiteral("disabled bar buttons (face)"), c.barDisabledText, c.barButton},
+        {QStringLiteral("success on the window"), c.success, c.window},
+        {QStringLiteral("success in fields"), c.success, c.base},
+        {QStringLiteral("failure on the window"), c.failure, c.window},
+        {QStringLiteral("failure in fields"), c.failure, c.base},
+        {QStringLiteral("dialog header band"), c.bandText, c.band},
+        {QStringLiteral("links in fields"), c.hint, c.base},
+        {QStringLiteral("selection of a list without focus"), c.text, c.quietSelection},
     };
 }
 
@@ -168,6 +216,7 @@ bool applyStyleByName(const QString& name) {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!colours || !app)
         return false;
+    rememberDesktopPalette(); // before the first style replaces the desktop's palette
     installIconTheme();
     loadProgramResources(); // pictures the style sheet names
     if (!installedStyle) {

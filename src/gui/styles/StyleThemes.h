@@ -12,7 +12,11 @@ namespace velmora::gui {
 
 // The six visual styles of the window, in the order of the style list on the settings page.
 QStringList styleNames();
-// The name for an index of that list, or an empty text for any other index.
+// The style that takes the light or the dark look after the desktop's preference; it follows the
+// six in the style list.
+QString followDesktopStyleName();
+// The name for an index of the style list (the six, then the desktop's), or an empty text for any
+// other index.
 QString styleNameForIndex(int index);
 // Applies a style to the whole application (style, palette and style sheet). An unknown name
 // changes nothing and gives false.
@@ -43,10 +47,18 @@ struct StyleColours {
     QColor disabledText;    // disabled controls on the window, lists and buttons
     QColor barDisabledText; // disabled buttons of the bar
     QColor toolTipBase;
+    QColor success;        // the text of an operation that went well
+    QColor failure;        // the text of an operation that failed
+    QColor band;           // the header band of every dialog
+    QColor bandText;       // text on the band
+    QColor quietSelection; // the selected row of a list that does not have the focus
 };
 
 // The colours of a named style (names compare without regard to case); nothing when unknown.
+// The desktop's style gives the colours of the light or the dark style it stands for now.
 std::optional<StyleColours> styleColours(const QString& name);
+// The colours in effect: those of the active style, or of "Silver" before any was applied.
+StyleColours activeStyleColours();
 
 // A text colour and the background it is drawn on, named for the place it appears.
 struct ColourPair {

@@ -1,16 +1,23 @@
 #include "gui/styles/VelmoraStyle.h"
 
+#include "gui/styles/ColorContrast.h"
+
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QToolButton>
 
 #include <algorithm>
 
 namespace velmora::gui {
 
 namespace {
+
+// The guidelines' minimum contrast for the parts of a control one must see to use it.
+constexpr double kControlContrast = 3.0;
 
 void drawCheckIndicator(const QStyleOption* option, QPainter* painter) {
     const QPalette& pal = option->palette;
@@ -23,7 +30,12 @@ void drawCheckIndicator(const QStyleOption* option, QPainter* painter) {
     const QRectF box(option->rect.x() + (option->rect.width() - side) / 2.0,
                      option->rect.y() + (option->rect.height() - side) / 2.0, side, side);
     QColor fill = pal.color(QPalette::Base);
-    QColor frame = hover && enabled ? pal.color(QPalette::Highlight) : pal.color(QPalette::Mid);
+    // An empty box must still be seen on the window and in a list, also in the dark styles.
+    QColor frame = hover && enabled
+                       ? pal.color(QPalette::Highlight)
+                       : VelmoraStyle::uncheckedFrameColour(pal.color(QPalette::Text),
+                                                            pal.color(QPalette::Base),
+                                                            pal.color(QPalette::Window));
     QColor mark = pal.color(QPalette::Disabled, QPalette::Text);
     if ((on || partial) && enabled) {
         fill = pal.color(QPalette::Highlight);
@@ -53,6 +65,16 @@ void drawCheckIndicator(const QStyleOption* option, QPainter* painter) {
     } else if (partial) {
         painter->drawLine(at(0.27, 0.5), at(0.73, 0.5));
     }
+    painter->restore();
+}
+
+// A ring of two pixels in the accent around what has the focus (a check box's caption, a tab).
+void drawFocusRing(const QStyleOption* option, QPainter* painter) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(option->palette.color(QPalette::Highlight), 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(option->rect).adjusted(1, 1, -1, -1), 3, 3);
     painter->restore();
 }
 
@@ -91,6 +113,11 @@ void drawChevron(QStyle::PrimitiveElement element, const QStyleOption* option, Q
 
 } // namespace
 
+QColor VelmoraStyle::uncheckedFrameColour(const QColor& text, const QColor& base,
+                                          const QColor& window) {
+    return subduedText(text, base, {base, window}, kControlContrast);
+}
+
 VelmoraStyle::VelmoraStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
     setObjectName(QStringLiteral("VelmoraStyle"));
@@ -102,6 +129,12 @@ void VelmoraStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
     case PE_IndicatorCheckBox:
     case PE_IndicatorItemViewItemCheck:
         drawCheckIndicator(option, painter);
+        return;
+    case PE_FrameFocusRect:
+        // Buttons draw their ring as their frame (the style sheet); a second one inside would
+        // only crowd the caption.
+        if (!qobject_cast<const QPushButton*>(widget) && !qobject_cast<const QToolButton*>(widget))
+            drawFocusRing(option, painter);
         return;
     case PE_IndicatorArrowDown:
     case PE_IndicatorArrowUp:

@@ -26,14 +26,21 @@ void drawFolder(QPainter& p, const QColor& body, const QColor& edge) {
 
 void drawDatabase(QPainter& p, const QColor& body) {
     const QColor edge = body.darker(160);
-    p.setPen(QPen(edge, 1.5));
-    p.setBrush(body);
     QPainterPath side;
     side.moveTo(6, 8);
     side.lineTo(6, 24);
     side.arcTo(QRectF(6, 20, 20, 8), 180, 180);
     side.lineTo(26, 8);
     side.closeSubpath();
+    QPainterPath outline = side;
+    outline.addEllipse(QRectF(6, 4, 20, 8));
+    // A light rim around the whole shape keeps the picture apart from a selection of the same
+    // blue.
+    p.setPen(QPen(QColor(255, 255, 255, 235), 4.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(outline.simplified());
+    p.setPen(QPen(edge, 1.5));
+    p.setBrush(body);
     p.drawPath(side);
     p.setBrush(body.lighter(130));
     p.drawEllipse(QRectF(6, 4, 20, 8));
@@ -105,14 +112,19 @@ void paintPicture(QPainter& p, int picture) {
         p.drawLine(QPointF(24, 20), QPointF(24, 25));
         p.drawPoint(QPointF(24, 28));
         break;
-    case PictureNewRelease:
+    case PictureNewRelease: {
+        // A big green badge with a bold arrow: at 16 pixels it must still tell the infobase
+        // apart from one without a newer release.
         drawDatabase(p, blue);
-        drawBadge(p, QColor(50, 160, 70));
-        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(24, 28), QPointF(24, 20));
-        p.drawLine(QPointF(24, 20), QPointF(21, 23));
-        p.drawLine(QPointF(24, 20), QPointF(27, 23));
+        p.setPen(QPen(Qt::white, 2));
+        p.setBrush(QColor(20, 135, 50));
+        p.drawEllipse(QRectF(12, 12, 20, 20));
+        p.setPen(QPen(Qt::white, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(22, 28), QPointF(22, 17));
+        p.drawPolyline(QPolygonF({QPointF(17, 21.5), QPointF(22, 16.5), QPointF(27, 21.5)}));
         break;
+    }
     case PictureFavorites:
         drawFolder(p, QColor(246, 200, 90), QColor(170, 125, 30));
         drawStar(p, QPointF(16, 19), 7, QColor(230, 80, 40));

@@ -1,5 +1,8 @@
 #include "gui/updates/TFormUpdate.h"
 
+#include "gui/styles/StyleThemes.h"
+#include "gui/widgets/DialogLook.h"
+#include "gui/widgets/ElidedLabel.h"
 #include "gui/widgets/PlainText.h"
 
 #include "core/MessageSink.h"
@@ -42,15 +45,18 @@ TFormUpdate::TFormUpdate(QWidget* owner)
     setFixedSize(471, 235);
 
     auto* band = new QFrame;
-    band->setAutoFillBackground(true);
-    QPalette bandPalette = band->palette();
-    bandPalette.setColor(QPalette::Window, QColor(0x33, 0x3d, 0x4d));
-    band->setPalette(bandPalette);
-    LabelIBName = named(new QLabel(QStringLiteral("Конфигурация")), "LabelIBName");
-    LabelIBName->setAlignment(Qt::AlignCenter);
-    // The infobase's name and the server's texts are shown as the text they are, never as markup.
-    LabelIBName->setTextFormat(Qt::PlainText);
-    LabelIBName->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    markHeaderBand(band);
+    // The infobase's name and the server's texts are shown as the text they are, never as markup;
+    // a long name is shortened in the middle, whole in the tooltip.
+    auto* name = named(new ElidedLabel, "LabelIBName");
+    name->setText(QStringLiteral("Конфигурация"));
+    name->setElideMode(Qt::ElideMiddle);
+    name->setTakesGivenWidth();
+    name->setAlignment(Qt::AlignCenter);
+    QFont boldName = name->font();
+    boldName.setBold(true);
+    name->setFont(boldName);
+    LabelIBName = name;
     auto* bandLayout = new QHBoxLayout(band);
     bandLayout->addWidget(LabelIBName);
 
@@ -64,7 +70,7 @@ TFormUpdate::TFormUpdate(QWidget* owner)
     EditCurrVer = named(new QLineEdit(QStringLiteral("0.0.0.0")), "EditCurrVer");
     EditCurrVer->setReadOnly(true);
     LabelWarning = named(new QLabel(QStringLiteral(" Неверный формат версии")), "LabelWarning");
-    LabelWarning->setStyleSheet(QStringLiteral("color: red;"));
+    setTextColour(LabelWarning, activeStyleColours().failure);
     LabelWarning->hide();
     EditLastVer = named(new QLineEdit(QStringLiteral("0.0.0.0")), "EditLastVer");
     EditLastVer->setReadOnly(true);
@@ -170,7 +176,7 @@ void TFormUpdate::startCheck(bool thenConfirm) {
             LabelLastVer->setToolTip(plainToolTip(dates));
             if (info.found) {
                 setInfo(QStringLiteral("Обнаружено обновление конфигурации!"),
-                        QColor(0x00, 0x80, 0x00));
+                        activeStyleColours().success);
             } else {
                 setInfo(QStringLiteral("Обновление для конфигурации не обнаружено"),
                         palette().color(QPalette::Disabled, QPalette::WindowText));
@@ -219,8 +225,7 @@ void TFormUpdate::done(int result) {
 
 void TFormUpdate::setInfo(const QString& text, const QColor& color) {
     LabelInfo->setText(text);
-    // A style sheet of the label's own, since the program's styles colour labels themselves.
-    LabelInfo->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    setTextColour(LabelInfo, color);
 }
 
 } // namespace velmora::gui

@@ -40,8 +40,19 @@ ElidedLabel::ElidedLabel(QWidget* parent)
     setWordWrap(false);
 }
 
+void ElidedLabel::setElideMode(Qt::TextElideMode mode) {
+    mode_ = mode;
+    update();
+}
+
+void ElidedLabel::setTakesGivenWidth() {
+    QSizePolicy policy = sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Ignored);
+    setSizePolicy(policy);
+}
+
 QString ElidedLabel::shownText() const {
-    return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(textRoom(*this).width(), 0));
+    return fontMetrics().elidedText(text(), mode_, std::max(textRoom(*this).width(), 0));
 }
 
 QSize ElidedLabel::minimumSizeHint() const {
