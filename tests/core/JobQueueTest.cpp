@@ -100,7 +100,7 @@ TEST(JobQueue, CancellingTheRestStopsTheRunningAndNeverStartsTheWaiting) {
     EXPECT_EQ(q.queue.count(), 0);
 }
 
-TEST(JobQueue, JobsThatEndWhileStartingLetTheNextOneStart) {
+TEST(JobQueue, QuickJobsRunOneAfterAnotherInTheirOrder) {
     JobQueue queue;
     QStringList order;
     int idle = 0;
@@ -110,8 +110,9 @@ TEST(JobQueue, JobsThatEndWhileStartingLetTheNextOneStart) {
             order << name;
             return JobOutcome{S::Succeeded, name, {}};
         }));
+    EXPECT_EQ(queue.running(), 1);
+    EXPECT_TRUE(test::waitFor([&] { return !queue.busy(); }));
     EXPECT_EQ(order, QStringList({"a", "b", "c"}));
-    EXPECT_EQ(queue.running(), 0);
     EXPECT_EQ(queue.at(2).outcome.text, "c");
     EXPECT_GE(idle, 1);
 }
@@ -143,6 +144,7 @@ TEST(InfobaseJobs, ClearingJobClearsWithoutAskingAndRefusesAnInfobaseInUse) {
     JobQueue queue;
     queue.add(MakeClearJob({"Бухгалтерия", a, "Srvr=\"s\";Ref=\"a\";", 83}, false));
     queue.add(MakeClearJob({"Склад", b, "Srvr=\"s\";Ref=\"b\";", 83}, false));
+    EXPECT_TRUE(test::waitFor([&] { return !queue.busy(); }));
 
     EXPECT_TRUE(sink.asked.isEmpty());
     EXPECT_TRUE(sink.shown.isEmpty());

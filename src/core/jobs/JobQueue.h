@@ -54,8 +54,8 @@ private:
     QString operation_;
 };
 
-// A job made of a function that runs on the event loop and decides at once: for quick work such
-// as clearing one cache.
+// A job made of a function that runs on the event loop, in a turn of its own after start(), and
+// decides at once: for quick work such as clearing one cache.
 class ImmediateJob : public Job {
     Q_OBJECT
 public:

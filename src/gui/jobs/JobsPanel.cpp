@@ -1,6 +1,7 @@
 #include "gui/jobs/JobsPanel.h"
 
 #include "gui/jobs/JobsModel.h"
+#include "gui/styles/StyleThemes.h"
 
 #include "core/jobs/JobQueue.h"
 
@@ -51,6 +52,13 @@ JobsPanel::JobsPanel(JobQueue* queue, QWidget* parent)
     view_ = view;
     view_->setObjectName(QStringLiteral("JobsView"));
     view_->setModel(model_);
+    // The outcome in the style's own colours, read when painted, so a change of style shows.
+    model_->setStateColours([](jobs::JobState state) {
+        const StyleColours colours = activeStyleColours();
+        return state == jobs::JobState::Succeeded ? colours.success
+               : state == jobs::JobState::Failed  ? colours.failure
+                                                  : QColor();
+    });
     view_->setRootIsDecorated(false);
     view_->setUniformRowHeights(true);
     view_->setAllColumnsShowFocus(true);
