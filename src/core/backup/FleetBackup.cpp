@@ -264,6 +264,11 @@ void FleetBackup::verifyEnded(int status, const QString& error) {
 }
 
 void FleetBackup::complete(CatalogueEntry entry) {
+    // A test leaves no archive: nothing to record or rotate.
+    if (entry.kind.isEmpty()) {
+        endItem(current_);
+        return;
+    }
     RecordInCatalogue(options_.dest, entry, &current_.notes);
     if (entry.good() && options_.keep > 0) {
         const RotationResult rotated =

@@ -32,7 +32,7 @@ struct FleetTarget {
 QVector<FleetTarget> FleetTargets(const catalogue::DataTree& tree);
 
 struct FleetOptions {
-    ServiceMode mode = ServiceMode::Zip; // Zip, Dump or SaveConfig
+    ServiceMode mode = ServiceMode::Zip; // Zip, Dump, SaveConfig or Test (never recorded)
     int generation = 83;
     QString dest; // every archive goes here, and the catalogue with them
     int keep = 0; // > 0: keep that many good archives per infobase and kind

@@ -1,6 +1,7 @@
 #include "gui/backup/ServiceActions.h"
 
 #include "gui/backup/TFormSave.h"
+#include "gui/jobs/SelectionJobs.h"
 #include "gui/settings/SettingsPage.h"
 #include "gui/shared/InfobaseTabs.h"
 #include "gui/trees/InfobaseTreePage.h"
@@ -9,6 +10,7 @@
 
 #include "core/MessageSink.h"
 #include "core/catalogue/DataTree.h"
+#include "core/jobs/JobQueue.h"
 #include "core/launch/PlatformExe.h"
 #include "platform/ProcessLauncher.h"
 
@@ -108,9 +110,26 @@ InfobaseTreePage* ServiceActions::dumpPage() const {
     return trees_->page(tabs_->commandGeneration());
 }
 
+bool ServiceActions::queueForSelection(InfobaseTreePage* page, backup::ServiceMode mode) {
+    if (!queue_ || !page)
+        return false;
+    const std::vector<TreeNode*> nodes = page->selectedInfobases();
+    if (nodes.size() < 2)
+        return false;
+    const QString folder = FolderForSelection(window_, settings_->EditBackupPath->text());
+    if (folder.isEmpty() ||
+        !ConfirmForSelection(jobs::OperationText(mode), int(nodes.size()), folder))
+        return true;
+    for (const jobs::JobTarget& target : JobTargets(nodes, page->v8Version()))
+        queue_->add(jobs::MakeServiceJob(mode, target, folder));
+    return true;
+}
+
 void ServiceActions::DumpConfig(int Mode) {
     InfobaseTreePage* page = dumpPage();
     tabs_->FormSetFocus();
+    if (queueForSelection(page, backup::DumpModeFromCode(Mode)))
+        return;
     backup::ServiceSource source;
     if (!selectedSource(page, &source))
         return;
@@ -130,6 +149,8 @@ void ServiceActions::SaveZIP() {
     if (!page)
         return;
     tabs_->FormSetFocus();
+    if (queueForSelection(page, backup::ServiceMode::Zip))
+        return;
     backup::ServiceSource source;
     if (!selectedSource(page, &source))
         return;

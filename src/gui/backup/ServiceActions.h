@@ -8,6 +8,10 @@
 
 class QAction;
 class QMenu;
+
+namespace velmora::jobs {
+class JobQueue;
+}
 class QToolButton;
 
 namespace velmora::gui {
@@ -42,6 +46,9 @@ public:
     void SaveZIP();
     void PopupMenuUpload_CchdbflexeClick();
 
+    // With several infobases selected, the operations are queued here, one job per infobase.
+    void setJobQueue(jobs::JobQueue* queue) { queue_ = queue; }
+
     // The checker's full name: beside the last installed 8.2 platform, else the bare name.
     static QString CheckerExe();
 
@@ -53,6 +60,9 @@ private:
     // The tree of the active tab for DumpConfig: 8.3, 8.2, 8.1, else 8.2.
     InfobaseTreePage* dumpPage() const;
     void showRunner(const backup::RunnerParams& params);
+    // Queues the operation for every infobase selected when there are several; false when one
+    // or none is selected (the single-infobase command goes on).
+    bool queueForSelection(InfobaseTreePage* page, backup::ServiceMode mode);
 
     InfobaseTabs* tabs_;
     QWidget* window_;
@@ -62,6 +72,7 @@ private:
     QMenu* popupMenuUpload_ = nullptr;
     QAction* popupMenuTreeTestCheck_ = nullptr;
     QPointer<TFormSave> formSave_;
+    jobs::JobQueue* queue_ = nullptr;
 };
 
 } // namespace velmora::gui

@@ -1,4 +1,5 @@
 #include "gui/cache/CacheClearingPanel.h"
+#include "gui/jobs/SelectionJobs.h"
 
 #include "gui/shared/InfobaseTabs.h"
 #include "gui/trees/InfobaseTreePage.h"
@@ -7,6 +8,7 @@
 
 #include "core/cache/CacheClearing.h"
 #include "core/cache/DataFolders.h"
+#include "core/jobs/JobQueue.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -141,6 +143,23 @@ void CacheClearingPanel::ClearCacheForAllConfigs() {
     run(true);
 }
 
+bool CacheClearingPanel::queueForSelection(InfobaseTreePage* page, int v8Version) {
+    if (!queue_)
+        return false;
+    const std::vector<catalogue::TreeNode*> nodes = page->selectedInfobases();
+    if (nodes.size() < 2)
+        return false;
+    const bool hard = comboClearMode_->currentIndex() == cache::kHardClear;
+    if (!ConfirmForSelection(QStringLiteral("Очистка кэша (") +
+                                 cache::ClearModeText(comboClearMode_->currentIndex()) +
+                                 QLatin1Char(')'),
+                             int(nodes.size())))
+        return true;
+    for (const jobs::JobTarget& target : JobTargets(nodes, v8Version))
+        queue_->add(jobs::MakeClearJob(target, hard));
+    return true;
+}
+
 InfobaseTreePage* CacheClearingPanel::targetPage(int* v8Version) const {
     *v8Version = tabs_->commandGeneration();
     return trees_->page(*v8Version);
@@ -169,7 +188,9 @@ cache::ClearResult CacheClearingPanel::run(bool all) {
         result = cache::ClearCacheForAllConfigs(request, page->selectedNode());
     } else {
         tabs_->FormSetFocus();
-        result = cache::ClearCacheForConfig(request, page->selectedNode());
+        result = queueForSelection(page, v8Version)
+                     ? cache::ClearResult::Nothing
+                     : cache::ClearCacheForConfig(request, page->selectedNode());
     }
     setBusy(false);
     emit clearingFinished(result);

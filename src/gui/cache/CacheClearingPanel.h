@@ -13,6 +13,10 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 
+namespace velmora::jobs {
+class JobQueue;
+}
+
 namespace velmora::gui {
 
 class InfobaseTabs;
@@ -46,6 +50,8 @@ public:
     bool busy() const { return busy_; }
     // The last balloon shown (for a look from outside: tests, the demo).
     const ClearBalloon& lastBalloon() const { return lastBalloon_; }
+    // With several infobases selected, "for the current" clears each of them as a job here.
+    void setJobQueue(jobs::JobQueue* queue) { queue_ = queue; }
     // Pauses of "for all" (100 ms per infobase, 200 ms per removed configuration).
     void setPauses(int each, int removed);
 
@@ -57,6 +63,9 @@ private:
     // The page and the generation of the active tab: 8.3, 8.2, 8.1, and 8.2 on any other tab.
     InfobaseTreePage* targetPage(int* v8Version) const;
     cache::ClearResult run(bool all);
+    // Queues the clearing of every selected infobase when there are several (one question for
+    // all); false when one or none is selected.
+    bool queueForSelection(InfobaseTreePage* page, int v8Version);
     void setBusy(bool busy);
     friend class WindowClearingView;
 
@@ -74,6 +83,7 @@ private:
     int pauseEach_ = 100;
     int pauseRemoved_ = 200;
     ClearBalloon lastBalloon_;
+    jobs::JobQueue* queue_ = nullptr;
 };
 
 } // namespace velmora::gui

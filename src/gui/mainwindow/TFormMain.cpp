@@ -63,6 +63,7 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     buildParamsCommands();
     buildApplications();
     buildServiceActions();
+    buildJobs();
     buildDetails();
     buildFilter();
     connectPages();
@@ -123,6 +124,7 @@ QWidget* TFormMain::buildInfobasePage() {
     auto* page = new QWidget(pageControl2_);
     page->setObjectName(QStringLiteral("TabSheet5"));
     auto* outer = new QVBoxLayout(page);
+    infobasePageLayout_ = outer;
     auto* row = new QHBoxLayout;
     outer->addLayout(row, 1);
 

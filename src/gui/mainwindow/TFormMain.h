@@ -32,6 +32,9 @@ namespace velmora::desktop {
 class GlobalHotKeys;
 }
 
+namespace velmora::jobs {
+class JobQueue;
+}
 namespace velmora::catalogue {
 struct TreeNode;
 }
@@ -42,6 +45,7 @@ class AppsPage;
 class CacheClearingPanel;
 class FavoritesGroup;
 class HistoryList;
+class JobsPanel;
 class TrayQuickLaunch;
 class DetailsBar;
 class InfobaseTreePage;
@@ -216,6 +220,8 @@ public:
     FilterFieldController* infobaseFilter() const { return infobaseFilter_; }
     // ---- Service operations (TFormMainBackup.cpp, gui/backup) -----------------------------
     ServiceActions* serviceActions() const { return serviceActions_; }
+    JobsPanel* jobsPanel() const { return jobsPanel_; }
+    jobs::JobQueue* jobQueue() const { return jobQueue_; }
 
     // ---- Handlers of the frame ------------------------------------------------------------
     void ButIBClick();
@@ -313,6 +319,11 @@ private:
     FilterFieldController* infobaseFilter_ = nullptr;
     void buildServiceActions();
     ServiceActions* serviceActions_ = nullptr;
+    // The jobs on several selected infobases and their panel below the trees.
+    void buildJobs();
+    jobs::JobQueue* jobQueue_ = nullptr;
+    JobsPanel* jobsPanel_ = nullptr;
+    QVBoxLayout* infobasePageLayout_ = nullptr;
     void runV8(int mode, catalogue::TreeNode* node, bool withParams, bool withoutLogin);
     LaunchTargets* launchTargets_ = nullptr;
     QWidget* buildInfobasePage();

@@ -9,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
@@ -18,6 +19,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <mutex>
 
 namespace velmora::gui {
@@ -148,7 +150,9 @@ InfobaseTreePage::InfobaseTreePage(int v8Version, QWidget* parent)
     treeView_->setMouseTracking(true); // hot tracking
     treeView_->setDragEnabled(true);
     treeView_->setDragDropMode(QAbstractItemView::DragOnly);
-    treeView_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several infobases are selected with Ctrl and Shift; the current one stays the one every
+    // command for a single infobase acts on.
+    treeView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     treeView_->setContextMenuPolicy(Qt::CustomContextMenu);
     treeView_->setFocusPolicy(Qt::StrongFocus);
     treeView_->installEventFilter(this);
@@ -211,13 +215,52 @@ TreeNode* InfobaseTreePage::selectedNode() const {
     return model_->nodeOf(treeView_->currentIndex());
 }
 
+std::vector<TreeNode*> InfobaseTreePage::selectedInfobases() const {
+    std::vector<std::pair<int, TreeNode*>> found;
+    QSet<QString> ids;
+    for (const QModelIndex& index : treeView_->selectionModel()->selectedRows()) {
+        TreeNode* node = model_->nodeOf(index);
+        if (!node || node->level() == 0 || !node->record || node->record->isGroup() ||
+            catalogue::IsRemovedConnect(node->record->CONNECT))
+            continue;
+        found.emplace_back(model_->tree().positionOf(node), node);
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<TreeNode*> nodes;
+    for (const auto& [position, node] : found) {
+        const QString& id = node->record->DBID;
+        if (!id.isEmpty() && ids.contains(id))
+            continue;
+        ids.insert(id);
+        nodes.push_back(node);
+    }
+    return nodes;
+}
+
+void InfobaseTreePage::selectGroupOfCurrent() {
+    const QModelIndex current = treeView_->currentIndex();
+    if (!current.isValid())
+        return;
+    const QModelIndex parent = current.parent();
+    const int rows = model_->rowCount(parent);
+    QItemSelection all;
+    for (int row = 0; row < rows; ++row)
+        if (!treeView_->isRowHidden(row, parent))
+            all.select(model_->index(row, 0, parent), model_->index(row, 0, parent));
+    treeView_->selectionModel()->select(all, QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
+}
+
 void InfobaseTreePage::selectNode(TreeNode* node, bool makeVisible) {
     const QModelIndex index = model_->indexOf(node);
     if (!index.isValid())
         return;
     if (makeVisible)
         reveal(node);
-    treeView_->setCurrentIndex(index);
+    // The node alone, whatever keys are held: a command that selects a node never adds to the
+    // selection the user made with Ctrl or Shift.
+    treeView_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
 }
 
 int InfobaseTreePage::selectedPosition() const {
@@ -244,7 +287,11 @@ void InfobaseTreePage::removeNode(TreeNode* node) {
         for (const auto& child : n->children)
             stack.push_back(child.get());
     }
+    // The view moves the current row off a removed one (to the next row, the previous one or the
+    // parent) only in single selection; a command on the current node must find one after it.
+    treeView_->setSelectionMode(QAbstractItemView::SingleSelection);
     model_->removeNode(node);
+    treeView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     if (hadPending && pending_.isEmpty())
         emit sizesFinished(v8Version_);
 }
@@ -314,8 +361,14 @@ bool InfobaseTreePage::TreeViewKeyDown(const QKeyEvent* event) {
 
 bool InfobaseTreePage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == treeView_) {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll)) {
+            selectGroupOfCurrent();
+            return true;
+        }
         if (event->type() == QEvent::ShortcutOverride &&
-            expandCollapseKey(*static_cast<QKeyEvent*>(event)) != 0) {
+            (expandCollapseKey(*static_cast<QKeyEvent*>(event)) != 0 ||
+             static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll))) {
             event->accept(); // the key is the tree's, not a window shortcut's
             return true;
         }

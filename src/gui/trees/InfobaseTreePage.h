@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class QKeyEvent;
 class QLabel;
@@ -49,7 +50,14 @@ public:
     QString TreeFill(const catalogue::CatalogueSettings& settings);
     void TreeClear();
 
+    // The current node: the one the commands for one infobase act on.
     catalogue::TreeNode* selectedNode() const;
+    // The infobases among the selected rows (Ctrl and Shift add rows, Ctrl+A selects the current
+    // node's group), each once (a favorite is the same infobase as its list entry), in tree
+    // order; groups and removed configurations are left out.
+    std::vector<catalogue::TreeNode*> selectedInfobases() const;
+    // Selects every node of the current node's group (its siblings), keeping the current node.
+    void selectGroupOfCurrent();
     // Selects a node (its parents expanded, scrolled to when makeVisible).
     void selectNode(catalogue::TreeNode* node, bool makeVisible = true);
     // Position of the selected node in tree order; -1 when nothing is selected.

@@ -1,5 +1,6 @@
 #include "gui/updates/UpdateChecks.h"
 
+#include "gui/jobs/SelectionJobs.h"
 #include "gui/settings/SettingsPage.h"
 #include "gui/shared/InfobaseTabs.h"
 #include "gui/tray/Tray.h"
@@ -11,6 +12,7 @@
 #include "core/MessageSink.h"
 #include "core/catalogue/DataTree.h"
 #include "core/ini/IniFile.h"
+#include "core/jobs/JobQueue.h"
 #include "core/settings/ProgramSettings.h"
 #include "core/updates/GroupCheck.h"
 #include "core/updates/UpdateInfo.h"
@@ -135,6 +137,15 @@ int UpdateChecks::checkGeneration() const {
 
 void UpdateChecks::PopupMenuTree_UpdateClick() {
     InfobaseTreePage* page = treePage();
+    const std::vector<TreeNode*> selected = page->selectedInfobases();
+    if (queue_ && selected.size() > 1) {
+        if (!ConfirmForSelection(QStringLiteral("Проверка обновлений"), int(selected.size())))
+            return;
+        updates::SetUpdateHost(updateHost());
+        for (const jobs::JobTarget& target : JobTargets(selected, checkGeneration()))
+            queue_->add(jobs::MakeUpdateJob(target, *downloader_));
+        return;
+    }
     TreeNode* node = page->selectedNode();
     if (!node || node->level() == 0)
         return;

@@ -19,6 +19,9 @@ class IniFile;
 namespace velmora::platform {
 class FileDownloader;
 }
+namespace velmora::jobs {
+class JobQueue;
+}
 namespace velmora::updates {
 class GroupCheck;
 struct GroupOutcome;
@@ -63,6 +66,10 @@ public:
     // The generation of the checks: the current platform code, else that of the active tree.
     int checkGeneration() const;
 
+    // With several infobases selected, the check of the current one checks each of them as a
+    // job here (four at a time) instead of opening the dialog.
+    void setJobQueue(jobs::JobQueue* queue) { queue_ = queue; }
+
     // Checks one infobase and shows the update dialog (messages for a group, a removed
     // configuration or a missing configuration ID).
     void CheckUpdateForConfig(catalogue::TreeNode* pTreeNode);
@@ -95,6 +102,7 @@ private:
     QPointer<updates::GroupCheck> group_;
     InfobaseTreePage* groupPage_ = nullptr;
     mutable QPointer<QProgressBar> progress_;
+    jobs::JobQueue* queue_ = nullptr;
 };
 
 } // namespace velmora::gui
