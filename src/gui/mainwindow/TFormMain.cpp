@@ -64,6 +64,7 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     buildApplications();
     buildServiceActions();
     buildJobs();
+    buildAttention();
     buildDetails();
     buildFilter();
     connectPages();

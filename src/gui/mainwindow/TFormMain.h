@@ -45,6 +45,7 @@ class AppsPage;
 class CacheClearingPanel;
 class FavoritesGroup;
 class HistoryList;
+class AttentionPanel;
 class JobsPanel;
 class TrayQuickLaunch;
 class DetailsBar;
@@ -221,6 +222,8 @@ public:
     // ---- Service operations (TFormMainBackup.cpp, gui/backup) -----------------------------
     ServiceActions* serviceActions() const { return serviceActions_; }
     JobsPanel* jobsPanel() const { return jobsPanel_; }
+    AttentionPanel* attentionPanel() const { return attentionPanel_; }
+    QToolButton* ButAttention() const { return butAttention_; }
     jobs::JobQueue* jobQueue() const { return jobQueue_; }
 
     // ---- Handlers of the frame ------------------------------------------------------------
@@ -319,6 +322,12 @@ private:
     FilterFieldController* infobaseFilter_ = nullptr;
     void buildServiceActions();
     ServiceActions* serviceActions_ = nullptr;
+    // The infobases that need care: the toggle of the command panel and the list below the trees.
+    void buildAttention();
+    void refreshAttention();
+    void showChosenInfobase(int generation, const QString& id);
+    AttentionPanel* attentionPanel_ = nullptr;
+    QToolButton* butAttention_ = nullptr;
     // The jobs on several selected infobases and their panel below the trees.
     void buildJobs();
     jobs::JobQueue* jobQueue_ = nullptr;

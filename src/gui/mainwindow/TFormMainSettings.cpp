@@ -6,6 +6,7 @@
 #include "core/MessageSink.h"
 #include "core/diag/ErrorReport.h"
 #include "core/diag/Failure.h"
+#include "core/settings/AttentionSettings.h"
 #include "core/settings/ProgramSettings.h"
 #include "core/settings/Seeds.h"
 #include "core/settings/SettingsLocation.h"
@@ -49,11 +50,17 @@ void TFormMain::GetSetting() {
     // The autostart entry, not the file, says whether the program starts with the session.
     s.autorun = platform::autostart::exists();
     settingsPage_->setSettings(s);
+    settingsPage_->setAttentionSettings(settings::ReadAttentionSettings(settingsIni_));
     applyListViewStyle(s.listViewStyle);
 }
 
 bool TFormMain::SaveSetting(QString* error) {
     settings::SaveSetting(settingsIni_, settingsPage_->settings());
+    // Written once they differ from what is stored (the defaults while nothing is), so a file
+    // that never had them stays as it was.
+    const settings::AttentionSettings limits = settingsPage_->attentionSettings();
+    if (limits != settings::ReadAttentionSettings(settingsIni_))
+        settings::SaveAttentionSettings(settingsIni_, limits);
     const bool saved = settingsIni_.save(error);
     QString autostartError;
     if (!platform::autostart::sync(settingsPage_->CheckAutorun->isChecked(),

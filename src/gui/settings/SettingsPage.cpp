@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -117,6 +118,18 @@ SettingsPage::SettingsPage(QWidget* parent)
         {QStringLiteral("1C:Предприятие"), QStringLiteral("1C:Предприятие с аутентификацией"),
          QStringLiteral("1C:Предприятие с параметрами"), QStringLiteral("1C:Конфигуратор")});
     EditBackupPath = named(new QLineEdit, QStringLiteral("EditBackupPath"));
+    const auto limit = [](const QString& name, int maximum) {
+        auto* spin = new QSpinBox;
+        spin->setObjectName(name);
+        spin->setRange(0, maximum);
+        spin->setSpecialValueText(QStringLiteral("не проверять"));
+        spin->setAccelerated(true);
+        return spin;
+    };
+    SpinCacheLimit =
+        limit(QStringLiteral("SpinCacheLimit"), settings::AttentionSettings::kMaxCacheLimitMB);
+    SpinBackupAge =
+        limit(QStringLiteral("SpinBackupAge"), settings::AttentionSettings::kMaxBackupAgeDays);
     ButBackupPath =
         folderButton(QStringLiteral("ButBackupPath"), QStringLiteral("Выбрать каталог"));
     CheckOnCloseMinimaze = named(new QCheckBox, QStringLiteral("CheckOnCloseMinimaze"));
@@ -214,7 +227,9 @@ SettingsPage::SettingsPage(QWidget* parent)
         const int r = row(g);
         g->addWidget(new QLabel(label), r, 0);
         const Qt::Alignment align =
-            qobject_cast<QComboBox*>(control) ? Qt::AlignLeft : Qt::Alignment();
+            qobject_cast<QComboBox*>(control) || qobject_cast<QAbstractSpinBox*>(control)
+                ? Qt::AlignLeft
+                : Qt::Alignment();
         g->addWidget(control, r, 1, 1, extra ? 1 : 2, align);
         if (extra)
             g->addWidget(extra, r, 2);
@@ -283,6 +298,14 @@ SettingsPage::SettingsPage(QWidget* parent)
     g = addGroup(QStringLiteral("Дополнительно"), QStringLiteral(" Дополнительные параметры"));
     g->addWidget(checkRow(CheckSearchDelBases, Label5), row(g), 1, 1, 2);
     g->addWidget(checkRow(chkHotKeys, hotKeysLabel), row(g), 1, 1, 2);
+    // When an infobase joins the list of those that need care.
+    labelled(QStringLiteral("Кэш больше, МБ:"), SpinCacheLimit);
+    labelled(QStringLiteral("Нет копии дольше, дней:"), SpinBackupAge);
+    SpinCacheLimit->setToolTip(
+        QStringLiteral("Размер кэша, после которого база требует внимания (0 — не проверять)"));
+    SpinBackupAge->setToolTip(
+        QStringLiteral("Сколько дней база может быть без хорошей копии (0 — не проверять)"));
+    setAttentionSettings({});
     columnLayout->addStretch(1);
     columnLayout_ = columnLayout;
 
@@ -467,6 +490,18 @@ void SettingsPage::edtSnegopatExeRightButtonClick() {
                        QStringLiteral("Файлы starter.exe|starter.exe; starter|Все файлы|*.*"),
                        QFileInfo(edtSnegopatExe->text()).path(), QString(), file, this))
         edtSnegopatExe->setText(file);
+}
+
+void SettingsPage::setAttentionSettings(const settings::AttentionSettings& s) {
+    SpinCacheLimit->setValue(s.cacheLimitMB);
+    SpinBackupAge->setValue(s.backupAgeDays);
+}
+
+settings::AttentionSettings SettingsPage::attentionSettings() const {
+    settings::AttentionSettings s;
+    s.cacheLimitMB = SpinCacheLimit->value();
+    s.backupAgeDays = SpinBackupAge->value();
+    return s;
 }
 
 } // namespace velmora::gui

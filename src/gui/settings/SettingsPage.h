@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/settings/AttentionSettings.h"
 #include "core/settings/ProgramSettings.h"
 
 #include <QLabel>
@@ -8,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QSpinBox;
 class QPushButton;
 class QScrollArea;
 class QTimer;
@@ -43,6 +45,9 @@ public:
     void setSettings(const settings::ProgramSettings& s);
     // The options as the controls hold them.
     settings::ProgramSettings settings() const;
+    // The limits of the list of infobases that need care (0: the rule is off).
+    void setAttentionSettings(const settings::AttentionSettings& s);
+    settings::AttentionSettings attentionSettings() const;
 
     // Shows the save confirmation beside the save button for a second.
     void showSavedBalloon();
@@ -88,6 +93,8 @@ public:
     QComboBox* ComboSizeFont;
     // Group 5
     QLineEdit* EditUpdateWebAddress;
+    QSpinBox* SpinCacheLimit;
+    QSpinBox* SpinBackupAge;
     // Group 6
     QCheckBox* CheckSearchDelBases;
     ToggleLabel* Label5;
