@@ -11,6 +11,9 @@
 #include "gui/trees/HistoryList.h"
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
+#include "gui/trees/TreeIcons.h"
+
+#include "core/catalogue/DataTree.h"
 
 #include <QAction>
 #include <QLabel>
@@ -51,7 +54,8 @@ private:
 } // namespace
 
 void TFormMain::buildFavorites() {
-    trayQuickLaunch_ = new TrayQuickLaunch(tray_->PopupMenuTray, this);
+    trayQuickLaunch_ = new TrayQuickLaunch(tray_->PopupMenuTray,
+                                           treePictureIcon(catalogue::PictureFavorite), this);
     connect(trayQuickLaunch_, &TrayQuickLaunch::PopupMenuTrayItemsClick, this,
             &TFormMain::PopupMenuTrayItemsClick);
     historyList_ = new HistoryList(trees_, historyTab());

@@ -1,8 +1,5 @@
 #include "gui/tray/TrayQuickLaunch.h"
 
-#include "gui/trees/TreeIcons.h"
-
-#include "core/catalogue/DataTree.h"
 #include "core/favorites/QuickLaunchNames.h"
 
 #include <QAction>
@@ -10,9 +7,10 @@
 
 namespace velmora::gui {
 
-TrayQuickLaunch::TrayQuickLaunch(QMenu* menu, QObject* parent)
+TrayQuickLaunch::TrayQuickLaunch(QMenu* menu, QIcon favoriteIcon, QObject* parent)
     : QObject(parent)
-    , menu_(menu) {}
+    , menu_(menu)
+    , favoriteIcon_(std::move(favoriteIcon)) {}
 
 void TrayQuickLaunch::InsertPopupMenuTrayItems(const QString& ItemName, const QString& StrCaption,
                                                int v8Version, bool IsSeparator) {
@@ -26,7 +24,7 @@ void TrayQuickLaunch::InsertPopupMenuTrayItems(const QString& ItemName, const QS
         item->setText(QStringLiteral("-"));
     } else {
         item->setText(StrCaption);
-        item->setIcon(treePictureIcon(catalogue::PictureFavorite));
+        item->setIcon(favoriteIcon_);
         item->setProperty("imageIndex", kFavoriteImage);
     }
     connect(item, &QAction::triggered, this, [this, item] { emit PopupMenuTrayItemsClick(item); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QObject>
 #include <QString>
 
@@ -18,7 +19,8 @@ public:
     // The image index a favorite entry has in the menu's image list.
     static constexpr int kFavoriteImage = 3;
 
-    explicit TrayQuickLaunch(QMenu* menu, QObject* parent = nullptr);
+    // favoriteIcon: the picture of a favorite entry, the one the trees show for a favorite.
+    TrayQuickLaunch(QMenu* menu, QIcon favoriteIcon, QObject* parent = nullptr);
 
     QMenu* menu() const { return menu_; }
 
@@ -37,6 +39,7 @@ signals:
 
 private:
     QMenu* menu_;
+    QIcon favoriteIcon_;
 };
 
 } // namespace velmora::gui
