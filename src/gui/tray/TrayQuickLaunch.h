@@ -36,6 +36,8 @@ signals:
     void PopupMenuTrayItemsClick(QAction* Sender);
 
 private:
+    void showSeparatorsBetweenItems();
+
     QMenu* menu_;
 };
 
