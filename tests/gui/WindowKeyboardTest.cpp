@@ -6,6 +6,7 @@
 #include "gui/mainwindow/TFormMain.h"
 #include "gui/params/TFormParams.h"
 #include "gui/settings/SettingsPage.h"
+#include "gui/tray/Tray.h"
 #include "gui/trees/DataTreeModel.h"
 #include "gui/trees/EmptyViewNotice.h"
 #include "gui/trees/FilterField.h"
@@ -23,9 +24,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -70,6 +73,22 @@ protected:
             .server("srv", "long")
             .line("Version", "8.3")
             .setting("LastRunDate", started(1))
+            .infobase("Касса 1", "eeeeeeee-0000-0000-0000-000000000001")
+            .server("srv", "k1")
+            .line("Version", "8.3")
+            .setting("LastRunDate", started(13))
+            .infobase("Касса 2", "eeeeeeee-0000-0000-0000-000000000002")
+            .server("srv", "k2")
+            .line("Version", "8.3")
+            .setting("LastRunDate", started(12))
+            .infobase("Касса 3", "eeeeeeee-0000-0000-0000-000000000003")
+            .server("srv", "k3")
+            .line("Version", "8.3")
+            .setting("LastRunDate", started(11))
+            .infobase("Касса 4", "eeeeeeee-0000-0000-0000-000000000004")
+            .server("srv", "k4")
+            .line("Version", "8.3")
+            .setting("LastRunDate", started(10))
             .infobase("Торговля", kTrade) // the history waits for the 8.2 tree
             .server("srv", "ut")
             .line("Version", "8.2")
@@ -213,7 +232,7 @@ TEST_F(WindowKeyboardTest, AFilterMatchingNothingSaysSoAndDisablesTheCommands) {
     QTableView* history = form->historyList()->ListViewHistory();
     ASSERT_TRUE(waitFor([&] { return form->treeFilled(82) && form->treeFilled(81); }));
     form->historyList()->UpdateHistory();
-    ASSERT_EQ(form->historyList()->rowCount(), 3);
+    ASSERT_EQ(form->historyList()->rowCount(), 7);
     EXPECT_FALSE(noticeShown(history));
     EXPECT_TRUE(form->ActionEnterprise->isEnabled());
     field->setText("нет такой базы");
@@ -302,21 +321,77 @@ TEST_F(WindowKeyboardTest, TheHistoryBoldsTheFirstRowsShownAndFitsItsHeader) {
     gui::HistoryList* history = form->historyList();
     ASSERT_TRUE(waitFor([&] { return form->treeFilled(82) && form->treeFilled(81); }));
     history->UpdateHistory();
-    ASSERT_EQ(history->rowCount(), 3);
+    ASSERT_EQ(history->rowCount(), 7);
     QTableView* view = history->ListViewHistory();
     const int platform = gui::HistoryModel::PlatformColumn;
     EXPECT_GE(view->columnWidth(platform), view->horizontalHeader()->sectionSizeHint(platform));
     EXPECT_GE(view->columnWidth(platform), 80);
 
-    for (int row = 0; row < 3; ++row)
-        EXPECT_TRUE(history->isBoldRow(row)) << row;
+    // The five newest starts; "Склад" is the sixth.
+    for (int row = 0; row < 7; ++row)
+        EXPECT_EQ(history->isBoldRow(row), row < 5) << row;
     field->setText("скла");
     const int shown = history->firstShownRow();
-    ASSERT_GE(shown, 0);
-    EXPECT_TRUE(history->isBoldRow(shown));
-    for (int row = 0; row < 3; ++row)
+    ASSERT_EQ(shown, 5);
+    EXPECT_TRUE(history->isBoldRow(shown)) << "the first row shown";
+    for (int row = 0; row < 7; ++row)
         if (view->isRowHidden(row))
             EXPECT_FALSE(history->isBoldRow(row)) << row;
+    field->clear();
+    for (int row = 0; row < 7; ++row)
+        EXPECT_EQ(history->isBoldRow(row), row < 5) << row;
+}
+
+TEST_F(WindowKeyboardTest, HoverHintsLeaveTheStatusPanelsAlone) {
+    select(kBooks);
+    QStringList panels;
+    for (int i = 0; i < 4; ++i)
+        panels << form->statusPanel(i)->text();
+    ASSERT_EQ(panels[0], kBooks);
+    QWidget* updates = form->findChild<QWidget*>("ButUpdates");
+    ASSERT_NE(updates, nullptr);
+    ASSERT_FALSE(updates->statusTip().isEmpty());
+
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(updates, &enter);
+    EXPECT_EQ(form->hintLabel()->text(), updates->statusTip());
+    EXPECT_TRUE(form->hintLabel()->isVisible());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(form->statusPanel(i)->isVisible()) << i;
+        EXPECT_EQ(form->statusPanel(i)->text(), panels[i]) << i;
+    }
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(updates, &leave);
+    EXPECT_TRUE(form->hintLabel()->text().isEmpty());
+    EXPECT_FALSE(form->hintLabel()->isVisible());
+}
+
+TEST_F(WindowKeyboardTest, OnTheHistoryPageThePanelsSpeakOfTheSelectedRow) {
+    select(kStore);
+    ASSERT_TRUE(waitFor([&] { return form->treeFilled(82) && form->treeFilled(81); }));
+    gui::HistoryList* history = form->historyList();
+    history->UpdateHistory();
+    form->PageControl1()->setCurrentIndex(TFormMain::HistoryTab);
+    const auto idOf = [&](int row) {
+        return history->model()->index(row, gui::HistoryModel::IdColumn).data().toString();
+    };
+    for (int row : {4, 6, 0}) {
+        history->selectRow(row);
+        EXPECT_EQ(form->statusPanel(0)->text(), idOf(row)) << row;
+    }
+}
+
+TEST_F(WindowKeyboardTest, TheTrayMenuNeverShowsTwoLinesInARow) {
+    // No favorites: every generation's block is its separator alone.
+    ASSERT_TRUE(waitFor([&] { return form->treeFilled(82) && form->treeFilled(81); }));
+    QStringList shown;
+    for (QAction* item : form->tray()->PopupMenuTray->actions())
+        if (item->isVisible())
+            shown << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_NE(shown.first(), "-");
+    EXPECT_FALSE(shown.join(' ').contains("- -")) << shown.join(' ').toStdString();
+    EXPECT_EQ(shown.count("-"), 2) << "the menu's own two";
 }
 
 TEST_F(WindowKeyboardTest, AllFourTabsStayInSightWithTheirWholeCaptionsInTheTips) {
