@@ -397,13 +397,34 @@ TEST_F(WindowKeyboardTest, TheTrayMenuNeverShowsTwoLinesInARow) {
 TEST_F(WindowKeyboardTest, AllFourTabsStayInSightWithTheirWholeCaptionsInTheTips) {
     QTabBar* tabs = form->PageControl1()->tabBar();
     EXPECT_FALSE(tabs->usesScrollButtons());
-    for (const QSize size : {QSize(686, 600), form->minimumSize()}) {
-        form->resize(size);
+    // At the default size every caption is whole; at the minimum and while filtering they may
+    // give way from their start, never hiding a tab.
+    const auto whole = [&](int tab) {
+        return tabs->fontMetrics().horizontalAdvance(tabs->tabText(tab)) <
+               tabs->tabRect(tab).width();
+    };
+    const struct {
+        QSize size;
+        QString filter;
+        bool whole;
+    } cases[] = {{QSize(686, 600), {}, true},
+                 {form->minimumSize(), {}, false},
+                 {QSize(686, 600), "д", false},
+                 {form->minimumSize(), "д", false},
+                 {QSize(686, 600), {}, true}};
+    for (const auto& c : cases) {
+        field->setText(c.filter);
+        form->resize(c.size);
         QApplication::processEvents();
         for (int tab = 0; tab < tabs->count(); ++tab) {
             const QRect r = tabs->tabRect(tab);
-            EXPECT_TRUE(tabs->rect().contains(r)) << tab << " at " << size.width();
+            EXPECT_TRUE(tabs->rect().contains(r)) << tab << " at " << c.size.width();
+            EXPECT_GT(r.width(), 40) << tab << " at " << c.size.width();
             EXPECT_EQ(tabs->tabToolTip(tab), tabs->tabText(tab));
+            if (c.whole) {
+                EXPECT_TRUE(whole(tab)) << tab;
+                EXPECT_FALSE(tabs->tabIcon(tab).isNull()) << "pictures back at " << tab;
+            }
         }
     }
 }
