@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTabWidget>
@@ -31,6 +32,8 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace velmora;
 using velmora::catalogue::TreeNode;
@@ -318,7 +321,8 @@ TEST_F(FavoritesWindowTest, HistoryListsAllGenerationsNewestFirstWithFiveBoldRow
     EXPECT_TRUE(view->isColumnHidden(3));
     EXPECT_TRUE(view->isColumnHidden(4));
     EXPECT_EQ(view->columnWidth(0), 250);
-    EXPECT_EQ(view->columnWidth(1), 80);
+    // 80 pixels, or wider where the style's font needs it for the whole caption "Платформа".
+    EXPECT_EQ(view->columnWidth(1), std::max(80, view->horizontalHeader()->sectionSizeHint(1)));
     EXPECT_EQ(view->columnWidth(2), 150);
     QString id;
     int generation = 0;

@@ -156,14 +156,12 @@ TEST_F(InfobaseFilterWindowTest, EmptyingTheFieldGivesEverythingBackExactly) {
     field->clear();
     EXPECT_EQ((QStringList{tab(0), tab(1), tab(2), tab(3)}), tabs);
     EXPECT_EQ(shown(83), before);
-    // The node chosen while filtering stays selected and in sight; else the tree is as it was.
+    // The filter moved the selection to its match: it goes back to the node selected before
+    // (the tree's first), and the tree is as it was.
     const TreeNode* selected = page(83)->selectedNode();
     ASSERT_NE(selected, nullptr);
-    EXPECT_EQ(selected->caption, "Ёлки склад");
-    QStringList open = openBefore;
-    open << "Отдел"
-         << "Склад";
-    EXPECT_EQ(expanded(83), open);
+    EXPECT_EQ(selected->caption, "[Избранное]");
+    EXPECT_EQ(expanded(83), openBefore);
 }
 
 TEST_F(InfobaseFilterWindowTest, SelectionNeverStaysOnAHiddenNode) {

@@ -2,11 +2,13 @@
 #include "gui/mainwindow/StatusPanelLabel.h"
 
 #include "gui/dialogs/MessageBoxSink.h"
+#include "gui/mainwindow/InfobaseTabBar.h"
 #include "gui/mainwindow/WindowSnap.h"
 #include "gui/settings/SettingsPage.h"
 #include "gui/trees/InfobaseTrees.h"
 #include "gui/trees/TreeIcons.h"
 #include "gui/updates/UpdateChecks.h"
+#include "gui/widgets/ElidedLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -67,6 +70,7 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     buildAttention();
     buildDetails();
     buildFilter();
+    buildTabOrder();
     connectPages();
     watchWindowState();
     snapToScreenEdges(this);
@@ -129,7 +133,7 @@ QWidget* TFormMain::buildInfobasePage() {
     auto* row = new QHBoxLayout;
     outer->addLayout(row, 1);
 
-    pageControl1_ = new QTabWidget(page);
+    pageControl1_ = new InfobaseTabWidget(page);
     pageControl1_->setObjectName(QStringLiteral("PageControl1"));
     const char* names[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4"};
     const QString captions[] = {QStringLiteral("1C:8.3"), QStringLiteral("1C:8.2"),
@@ -193,7 +197,15 @@ QWidget* TFormMain::buildBottomBar() {
     bar->addWidget(butIB_);
     bar->addWidget(butHome_);
     bar->addWidget(sButSetting_);
-    bar->addStretch(1);
+    // Hover hints go here, between the page buttons and "Выход": the status bar keeps its data.
+    hintLabel_ = new ElidedLabel(statusPanel_);
+    hintLabel_->setObjectName(QStringLiteral("LabelHint"));
+    hintLabel_->setProperty("explanatory", true);
+    hintLabel_->setTextFormat(Qt::PlainText);
+    hintLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // never in the way
+    hintLabel_->hide(); // until there is a hint: an empty line takes no spacing either
+    bar->addWidget(hintLabel_, 1);
+    bar->addStretch(0);
     bar->addWidget(butAppExit_);
     bar->addWidget(butMenu_);
     connect(butIB_, &QPushButton::clicked, this, &TFormMain::ButIBClick);
@@ -213,6 +225,21 @@ void TFormMain::buildStatusBar() {
         statusPanels_[i]->setFrameShadow(i == 3 ? QFrame::Raised : QFrame::Sunken);
         bar->addWidget(statusPanels_[i], i == 3 ? 1 : 0);
     }
+}
+
+bool TFormMain::event(QEvent* event) {
+    // A hover hint (empty when the mouse left its control) would replace every panel of the
+    // status bar, as a temporary message does: it is shown in the bottom bar instead.
+    if (event->type() == QEvent::StatusTip) {
+        showHint(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TFormMain::showHint(const QString& text) {
+    hintLabel_->setText(text);
+    hintLabel_->setVisible(!text.isEmpty());
 }
 
 QStatusBar* TFormMain::StatusBar1() const {

@@ -108,6 +108,8 @@ public:
 
     // The four panels of the status bar (0..3).
     QLabel* statusPanel(int index) const;
+    // The line of the bottom bar that shows the hover hints (never the status bar's panels).
+    QLabel* hintLabel() const { return hintLabel_; }
 
     // ---- State ----------------------------------------------------------------------------
     // Closing really closes (exit commands, end of session); nothing clears it.
@@ -226,6 +228,10 @@ public:
     QToolButton* ButAttention() const { return butAttention_; }
     jobs::JobQueue* jobQueue() const { return jobQueue_; }
 
+    // ---- Keyboard (TFormMainTabOrder.cpp) ---------------------------------------------------
+    // The controls of the infobase page in the order Tab walks them (hidden ones included).
+    QList<QWidget*> infobasePageTabOrder() const;
+
     // ---- Handlers of the frame ------------------------------------------------------------
     void ButIBClick();
     void ButHomeClick();
@@ -233,6 +239,7 @@ public:
     void BtnResturnClick();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -315,10 +322,13 @@ private:
     CacheClearingPanel* cacheClearing_ = nullptr;
     void buildFavorites();
     void historyTabEntered();
+    // The launch actions and the status panels follow the history list's selected row.
+    void showHistorySelection();
     FavoritesGroup* favoritesGroup_ = nullptr;
     HistoryList* historyList_ = nullptr;
     TrayQuickLaunch* trayQuickLaunch_ = nullptr;
     void buildFilter();
+    void buildTabOrder();
     FilterFieldController* infobaseFilter_ = nullptr;
     void buildServiceActions();
     ServiceActions* serviceActions_ = nullptr;
@@ -339,6 +349,7 @@ private:
     QWidget* buildSettingsPage();
     QWidget* buildBottomBar();
     void buildStatusBar();
+    void showHint(const QString& text);
     void setupEndOfSession();
 
     // Start-up.
@@ -422,6 +433,7 @@ private:
     QToolButton* butMenu_ = nullptr;
     QPushButton* btnResturn_ = nullptr;
     std::array<QLabel*, 4> statusPanels_{};
+    QLabel* hintLabel_ = nullptr;
 
     gui::SettingsPage* settingsPage_ = nullptr;
     ini::IniFile settingsIni_;

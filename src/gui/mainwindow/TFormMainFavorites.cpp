@@ -68,8 +68,15 @@ void TFormMain::buildFavorites() {
     });
     // The connection link stands for the row shown: its text, a click on it and Ctrl+F2.
     connect(historyList_, &HistoryList::entrySelected, this, [this](const QString& connect) {
-        if (details_ && pageControl1_->currentIndex() == HistoryTab)
+        if (details_ && pageControl1_->currentIndex() == HistoryTab) {
             details_->showConnection(connect);
+            showHistorySelection();
+        }
+    });
+    // A filter that hides every row leaves nothing to start.
+    connect(historyList_, &HistoryList::selectionEmptied, this, [this] {
+        if (pageControl1_->currentIndex() == HistoryTab)
+            showHistorySelection();
     });
     connect(historyList_, &HistoryList::ListViewHistoryDblClick, this,
             &TFormMain::ListViewHistoryDblClick);
@@ -101,12 +108,22 @@ void TFormMain::historyTabEntered() {
     // The link shows the row that is selected on the page, not what a tree had selected.
     if (const QString connect = historyList_->selectedConnect(); !connect.isEmpty() && details_)
         details_->showConnection(connect);
-    if (historyList_->rowCount() > 0) {
-        ActionEnterprise->setEnabled(true);
-        ActionConfig->setEnabled(true);
-    } else {
+    if (historyList_->rowCount() > 0)
+        showHistorySelection();
+    else
         historyList_->UpdateHistory();
-    }
+}
+
+void TFormMain::showHistorySelection() {
+    QString id;
+    int generation = 0;
+    const bool selected = historyList_->selectedEntry(&id, &generation);
+    ActionEnterprise->setEnabled(selected);
+    ActionConfig->setEnabled(selected);
+    // The status panels speak of the selected row's infobase, as its tree knows it.
+    InfobaseTreePage* page = trees_->page(generation);
+    if (details_)
+        details_->showPanelsOf(page, selected && page ? page->GetNodeByDataID(id, false) : nullptr);
 }
 
 void TFormMain::ListViewHistoryDblClick() {

@@ -23,6 +23,7 @@ void TFormMain::connectPages() {
 
     previousPage_ = pageControl2_->currentIndex();
     connect(pageControl2_, &QStackedWidget::currentChanged, this, [this](int page) {
+        showHint({}); // the control it spoke of is gone with its page
         if (previousPage_ == ApplicationsPage)
             TabSheet01Exit();
         else if (previousPage_ == InfobasePage)
@@ -40,6 +41,7 @@ void TFormMain::connectPages() {
 
     previousTab_ = pageControl1_->currentIndex();
     connect(pageControl1_, &QTabWidget::currentChanged, this, [this](int tab) {
+        showHint({});
         if (previousTab_ == HistoryTab)
             TabSheet4Exit();
         previousTab_ = tab;

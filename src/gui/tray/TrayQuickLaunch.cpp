@@ -30,6 +30,22 @@ void TrayQuickLaunch::InsertPopupMenuTrayItems(const QString& ItemName, const QS
     connect(item, &QAction::triggered, this, [this, item] { emit PopupMenuTrayItemsClick(item); });
     const QList<QAction*> items = menu_->actions();
     menu_->insertAction(items.isEmpty() ? nullptr : items.first(), item);
+    showSeparatorsBetweenItems();
+}
+
+void TrayQuickLaunch::showSeparatorsBetweenItems() {
+    // A block without favorites would leave its separator right on the next one: only a
+    // separator below an item is drawn, so the menu never shows two lines in a row or a line on
+    // top.
+    bool itemAbove = false;
+    for (QAction* item : menu_->actions()) {
+        if (item->isSeparator()) {
+            item->setVisible(itemAbove);
+            itemAbove = false;
+        } else if (item->isVisible()) {
+            itemAbove = true;
+        }
+    }
 }
 
 void TrayQuickLaunch::DestroyPopupMenuTrayItems(int v8Version) {
@@ -43,6 +59,7 @@ void TrayQuickLaunch::DestroyPopupMenuTrayItems(int v8Version) {
             item->deleteLater();
         }
     }
+    showSeparatorsBetweenItems();
 }
 
 QAction* TrayQuickLaunch::PopupMenuTrayItemsFind(const QString& ACaption) const {

@@ -38,6 +38,8 @@ signals:
     void PopupMenuTrayItemsClick(QAction* Sender);
 
 private:
+    void showSeparatorsBetweenItems();
+
     QMenu* menu_;
     QIcon favoriteIcon_;
 };

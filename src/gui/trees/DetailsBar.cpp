@@ -58,6 +58,14 @@ void DetailsBar::showConnection(const QString& connect) {
     labelFolderIB_->setText(shown_.linkText);
 }
 
+void DetailsBar::showPanelsOf(InfobaseTreePage* page, catalogue::TreeNode* node) {
+    const int position = page && node ? page->tree().positionOf(node) : -1;
+    const catalogue::SelectionDetails details =
+        catalogue::DescribeSelection(node, position, page && page->sizePending(node));
+    for (std::size_t i = 0; i < statusPanels_.size(); ++i)
+        statusPanels_[i]->setText(details.panels[i]);
+}
+
 void DetailsBar::SelectTreeItem(InfobaseTreePage* sender, catalogue::TreeNode* node) {
     const int position = sender && node ? sender->tree().positionOf(node) : -1;
     shown_ = catalogue::DescribeSelection(node, position, sender && sender->sizePending(node));

@@ -45,6 +45,8 @@ public:
     // The link stands for this connection string (a history row's) from now on: it shows it with
     // its passwords masked, and a click opens its folder.
     void showConnection(const QString& connect);
+    // Only the status panels speak of a node (nullptr for none); the link and the commands stay.
+    void showPanelsOf(InfobaseTreePage* page, catalogue::TreeNode* node);
 
 signals:
     void linkClicked();

@@ -1,5 +1,7 @@
 #include "gui/trees/FilterField.h"
 
+#include "core/catalogue/InfobaseFilter.h"
+
 #include <QKeyEvent>
 
 namespace velmora::gui {
@@ -35,9 +37,21 @@ void FilterField::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case Qt::Key_Enter: {
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        event->accept();
+        if (catalogue::FilterQuery(text()).isEmpty())
+            emit leaveRequested();
+        else if (modifiers == Qt::NoModifier)
+            emit startRequested(false);
+        else if (modifiers == Qt::ShiftModifier)
+            emit startRequested(true);
+        else if (modifiers == Qt::AltModifier)
+            emit parametersRequested();
+        return;
+    }
     case Qt::Key_Down:
-        emit leaveRequested();
+        emit matchesRequested();
         event->accept();
         return;
     default:

@@ -1,6 +1,7 @@
 #include "gui/trees/FilterFieldController.h"
 
 #include "gui/shared/InfobaseTabs.h"
+#include "gui/trees/EmptyViewNotice.h"
 #include "gui/trees/FilterField.h"
 #include "gui/trees/InfobaseTreePage.h"
 #include "gui/trees/InfobaseTrees.h"
@@ -21,6 +22,7 @@ FilterFieldController::FilterFieldController(InfobaseTabs* tabs, const AreaPlace
     field_ = new FilterField(fieldParent);
     connect(field_, &FilterField::textChanged, this, &FilterFieldController::EditFilterChange);
     connect(field_, &FilterField::leaveRequested, this, [this] { tabs_->FormSetFocus(); });
+    connect(field_, &FilterField::matchesRequested, this, &FilterFieldController::enterMatches);
 
     for (int v : catalogue::kGenerations) {
         InfobaseTreePage* page = trees->page(v);
@@ -55,6 +57,8 @@ void FilterFieldController::setHistoryTarget(FilterTarget* target) {
             tabs_->PageControl1()->setTabText(InfobaseTabs::HistoryTab,
                                               captions_[InfobaseTabs::HistoryTab]);
     }
+    if (auto* old = notices_.take(history_))
+        old->hide();
     history_ = target;
     if (!history_)
         return;
@@ -62,13 +66,15 @@ void FilterFieldController::setHistoryTarget(FilterTarget* target) {
     if (active_) {
         history_->applyFilter(field_->text());
         showCaptions();
+        showNotice(history_);
     }
 }
 
 void FilterFieldController::connectTarget(FilterTarget* target) {
-    connect(target, &FilterTarget::countsChanged, this, [this] {
+    connect(target, &FilterTarget::countsChanged, this, [this, target] {
         if (active_)
             showCaptions();
+        showNotice(target);
     });
 }
 
@@ -87,6 +93,7 @@ void FilterFieldController::EditFilterChange(const QString& text) {
         showCaptions();
     else
         restoreCaptions();
+    showNotices();
 }
 
 void FilterFieldController::ActionFilterExecute() {
@@ -94,6 +101,46 @@ void FilterFieldController::ActionFilterExecute() {
         return;
     field_->setFocus(Qt::ShortcutFocusReason);
     field_->selectAll();
+}
+
+FilterTarget* FilterFieldController::activeTarget() const {
+    const int tab = tabs_->PageControl1()->currentIndex();
+    if (tab == InfobaseTabs::HistoryTab)
+        return history_;
+    for (int v : catalogue::kGenerations)
+        if (InfobaseTabs::tabOf(v) == tab)
+            return treeFilter(v);
+    return nullptr;
+}
+
+void FilterFieldController::enterMatches() {
+    if (active_)
+        if (FilterTarget* target = activeTarget())
+            target->selectFirstMatch();
+    tabs_->FormSetFocus();
+}
+
+EmptyViewNotice* FilterFieldController::notice(const FilterTarget* target) const {
+    return notices_.value(target, nullptr);
+}
+
+void FilterFieldController::showNotices() {
+    for (TreeFilterView* tree : trees_)
+        showNotice(tree);
+    if (history_)
+        showNotice(history_);
+}
+
+void FilterFieldController::showNotice(FilterTarget* target) {
+    const bool empty = active_ && target->showsNothing();
+    EmptyViewNotice* line = notices_.value(target, nullptr);
+    if (!line) {
+        if (!empty || !target->itemView())
+            return;
+        line = new EmptyViewNotice(target->itemView(), QStringLiteral("Ничего не найдено"));
+        notices_.insert(target, line);
+    }
+    line->setVisible(empty);
 }
 
 void FilterFieldController::rememberCaptions() {

@@ -2,6 +2,7 @@
 
 #include "gui/shared/AreaPlaces.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -11,6 +12,7 @@ class QAction;
 
 namespace velmora::gui {
 
+class EmptyViewNotice;
 class FilterField;
 class FilterTarget;
 class InfobaseTabs;
@@ -20,7 +22,8 @@ class TreeFilterView;
 // The instant filter of the main window: the field above the infobase tabs narrows the three
 // trees and the run history at once, and the tabs show how many infobases match while the field
 // is not empty. Emptying the field gives every list and every tab caption back as they were.
-// Ctrl+F (a window shortcut) puts the keyboard in the field.
+// Ctrl+F (a window shortcut) puts the keyboard in the field. A list the filter empties says that
+// nothing matches.
 class FilterFieldController : public QObject {
     Q_OBJECT
 public:
@@ -42,9 +45,18 @@ public:
     void EditFilterChange(const QString& text);
     // Ctrl+F: the field gets the keyboard with its text selected (on the infobase page only).
     void ActionFilterExecute();
+    // The list of the active tab (a tree or the history); nullptr when it has none yet.
+    FilterTarget* activeTarget() const;
+    // The line saying that nothing matches in a list (nullptr before the list was first emptied).
+    EmptyViewNotice* notice(const FilterTarget* target) const;
 
 private:
     void connectTarget(FilterTarget* target);
+    // Shows or hides the line of every list that says nothing matches.
+    void showNotices();
+    void showNotice(FilterTarget* target);
+    // The down arrow in the field: into the list of the active tab, at its first match.
+    void enterMatches();
     void showCaptions();
     void rememberCaptions();
     void restoreCaptions();
@@ -57,6 +69,7 @@ private:
     std::array<TreeFilterView*, 3> trees_{}; // 81, 82, 83
     FilterTarget* history_ = nullptr;
     std::array<QString, 4> captions_; // the tabs' own captions, by tab index
+    QHash<const FilterTarget*, EmptyViewNotice*> notices_;
     bool active_ = false;
 };
 

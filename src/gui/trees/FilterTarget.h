@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+
+class QAbstractItemView;
 #include <QString>
 
 namespace velmora::gui {
@@ -16,6 +18,12 @@ public:
     // Matching infobases and all of them, for the tab caption while the filter is on.
     virtual int matchCount() const = 0;
     virtual int totalCount() const = 0;
+    // The view the list is shown in (for the line that nothing matches); null without one.
+    virtual QAbstractItemView* itemView() const { return nullptr; }
+    // True while the view shows no row at all.
+    virtual bool showsNothing() const { return false; }
+    // Selects the first row shown, for the keyboard going from the field into the matches.
+    virtual void selectFirstMatch() {}
 
 signals:
     // The list was rebuilt while the filter was on and is narrowed again: the counts changed.

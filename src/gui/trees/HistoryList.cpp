@@ -15,21 +15,35 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velmora::gui {
 
 namespace {
 
-// The newest rows are bold in the list's own font.
+// The first rows shown are bold in the list's own font, on the background the model gives its
+// newest rows; while a filter hides rows, the first rows that remain are the bold ones.
 class HistoryRowDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    HistoryRowDelegate(const HistoryList* list, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , list_(list) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (index.data(HistoryModel::BoldRole).toBool())
-            option->font.setBold(true);
+        const bool bold = list_->isBoldRow(index.row());
+        if (bold == index.data(HistoryModel::BoldRole).toBool()) {
+            option->font.setBold(bold);
+            return;
+        }
+        option->font.setBold(bold);
+        option->backgroundBrush =
+            bold ? index.siblingAtRow(0).data(Qt::BackgroundRole).value<QBrush>() : QBrush();
     }
+
+private:
+    const HistoryList* list_;
 };
 
 bool isFindKey(const QKeyEvent& event) {
@@ -80,23 +94,30 @@ HistoryList::HistoryList(InfobaseTrees* trees, QWidget* parent)
     view_ = new QTableView(this);
     view_->setObjectName(QStringLiteral("ListViewHistory"));
     view_->setModel(filter_);
-    view_->setItemDelegate(new HistoryRowDelegate(view_));
+    view_->setItemDelegate(new HistoryRowDelegate(this, view_));
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setShowGrid(true);
     view_->setWordWrap(false);
+    // Sibling names often differ only at their ends: those stay in sight (full name in the tip).
+    view_->setTextElideMode(Qt::ElideMiddle);
     view_->verticalHeader()->hide();
     view_->horizontalHeader()->setHighlightSections(false);
     view_->horizontalHeader()->setStretchLastSection(false);
     view_->setColumnWidth(HistoryModel::CaptionColumn, 250);
-    view_->setColumnWidth(HistoryModel::PlatformColumn, 80);
+    fitPlatformColumn();
     view_->setColumnWidth(HistoryModel::DateColumn, 150);
     view_->setColumnHidden(HistoryModel::ConnectColumn, true);
     view_->setColumnHidden(HistoryModel::IdColumn, true);
     view_->setFocusPolicy(Qt::StrongFocus);
     view_->installEventFilter(this);
     layout->addWidget(view_, 1);
+
+    connect(filter_, &QAbstractItemModel::modelReset, this, &HistoryList::updateBoldRows);
+    connect(filter_, &QAbstractItemModel::layoutChanged, this, &HistoryList::updateBoldRows);
+    connect(filter_, &QAbstractItemModel::rowsInserted, this, &HistoryList::updateBoldRows);
+    connect(filter_, &QAbstractItemModel::rowsRemoved, this, &HistoryList::updateBoldRows);
 
     connect(refreshButton_, &QToolButton::clicked, this, [this] { UpdateHistory(); });
     connect(findAction_, &QAction::triggered, this, &HistoryList::findSelected);
@@ -106,8 +127,10 @@ HistoryList::HistoryList(InfobaseTrees* trees, QWidget* parent)
     });
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (!current.isValid())
+                if (!current.isValid()) {
+                    emit selectionEmptied();
                     return;
+                }
                 const QModelIndex source = filter_->mapToSource(current);
                 const auto& row = model_->rows()[static_cast<std::size_t>(source.row())];
                 emit entrySelected(row.connect);
@@ -174,6 +197,28 @@ void HistoryList::setRowFilter(HistoryFilter::Predicate predicate) {
 
 void HistoryList::showRow(int row, bool shown) {
     view_->setRowHidden(row, !shown);
+    if (!batch_)
+        updateBoldRows();
+}
+
+void HistoryList::fitPlatformColumn() {
+    // 80 pixels, or what the caption "Платформа" needs in the style's font.
+    const int caption = view_->horizontalHeader()->sectionSizeHint(HistoryModel::PlatformColumn);
+    view_->setColumnWidth(HistoryModel::PlatformColumn, std::max(80, caption));
+}
+
+void HistoryList::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        fitPlatformColumn();
+}
+
+void HistoryList::updateBoldRows() {
+    boldRows_.clear();
+    for (int row = 0; row < filter_->rowCount() && boldRows_.size() < favorites::kBoldHistoryRows;
+         ++row)
+        if (!view_->isRowHidden(row))
+            boldRows_.append(row);
 }
 
 void HistoryList::changeRows(const std::function<void()>& batch) {
@@ -183,7 +228,10 @@ void HistoryList::changeRows(const std::function<void()>& batch) {
     QHeaderView* rows = view_->verticalHeader();
     const bool wasEnabled = rows->updatesEnabled();
     rows->setUpdatesEnabled(false);
+    batch_ = true;
     batch();
+    batch_ = false;
+    updateBoldRows();
     rows->setUpdatesEnabled(wasEnabled);
     view_->viewport()->update();
 }
@@ -192,12 +240,17 @@ void HistoryList::keepSelectionShown() {
     const QModelIndex current = view_->currentIndex();
     if (current.isValid() && !view_->isRowHidden(current.row()))
         return;
+    if (const int row = firstShownRow(); row >= 0)
+        selectRow(row);
+    else
+        view_->selectionModel()->clear();
+}
+
+int HistoryList::firstShownRow() const {
     for (int row = 0; row < filter_->rowCount(); ++row)
-        if (!view_->isRowHidden(row)) {
-            selectRow(row);
-            return;
-        }
-    view_->selectionModel()->clear();
+        if (!view_->isRowHidden(row))
+            return row;
+    return -1;
 }
 
 void HistoryList::findSelected() {

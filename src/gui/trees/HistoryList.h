@@ -2,6 +2,7 @@
 
 #include "gui/trees/HistoryModel.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -53,11 +54,18 @@ public:
     void changeRows(const std::function<void()>& batch);
     // When the selected row is hidden, the first row shown is selected (none when none is).
     void keepSelectionShown();
+    // The first row the list shows (as numbered in the view); -1 when it shows none.
+    int firstShownRow() const;
+    // True for the first rows the list shows (bold, as the newest starts are); rows a filter
+    // hides do not count.
+    bool isBoldRow(int row) const { return boldRows_.contains(row); }
 
 signals:
     // The selection moved to a row: its connection string as stored (whoever shows it masks its
     // passwords).
     void entrySelected(const QString& connect);
+    // No row is selected any more (a filter hid every row).
+    void selectionEmptied();
     // The list has rows after a rebuild: the launch actions may be enabled.
     void rowsAvailable();
     // A row was double-clicked.
@@ -67,9 +75,12 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void findSelected();
+    void updateBoldRows();
+    void fitPlatformColumn();
 
     InfobaseTrees* trees_;
     HistoryModel* model_ = nullptr;
@@ -78,6 +89,8 @@ private:
     QToolButton* refreshButton_ = nullptr;
     QToolButton* findButton_ = nullptr;
     QAction* findAction_ = nullptr;
+    QList<int> boldRows_;
+    bool batch_ = false; // inside changeRows
 };
 
 } // namespace velmora::gui

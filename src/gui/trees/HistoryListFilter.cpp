@@ -2,6 +2,8 @@
 
 #include "gui/trees/HistoryList.h"
 
+#include <QTableView>
+
 namespace velmora::gui {
 
 namespace {
@@ -34,6 +36,19 @@ void HistoryListFilter::show(const std::vector<catalogue::HistoryFilter::Change>
 void HistoryListFilter::applyFilter(const QString& fieldText) {
     ListFilterView::applyFilter(fieldText);
     list_->keepSelectionShown();
+}
+
+QAbstractItemView* HistoryListFilter::itemView() const {
+    return list_->ListViewHistory();
+}
+
+bool HistoryListFilter::showsNothing() const {
+    return list_->firstShownRow() < 0;
+}
+
+void HistoryListFilter::selectFirstMatch() {
+    if (const int row = list_->firstShownRow(); row >= 0)
+        list_->selectRow(row);
 }
 
 } // namespace velmora::gui

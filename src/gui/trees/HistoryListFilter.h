@@ -14,6 +14,9 @@ public:
     explicit HistoryListFilter(HistoryList* list);
 
     void applyFilter(const QString& fieldText) override;
+    QAbstractItemView* itemView() const override;
+    bool showsNothing() const override;
+    void selectFirstMatch() override;
 
 protected:
     void show(const std::vector<catalogue::HistoryFilter::Change>& changes) override;

@@ -147,7 +147,8 @@ InfobaseTreePage::InfobaseTreePage(int v8Version, QWidget* parent)
     treeView_->setIndentation(23);
     treeView_->setRootIsDecorated(false);
     treeView_->setUniformRowHeights(true);
-    treeView_->setMouseTracking(true); // hot tracking
+    treeView_->setTextElideMode(Qt::ElideMiddle); // names differ at their ends too
+    treeView_->setMouseTracking(true);            // hot tracking
     treeView_->setDragEnabled(true);
     treeView_->setDragDropMode(QAbstractItemView::DragOnly);
     // Several infobases are selected with Ctrl and Shift; the current one stays the one every

@@ -29,6 +29,10 @@ void TreeFilterView::treeChanged(bool refilled) {
     stale_ = true;
     if (refilled) {
         expanded_.clear();
+        // The nodes are gone: whatever the fill selected stays.
+        selectedBefore_ = nullptr;
+        placed_ = nullptr;
+        selectionMoved_ = false;
         refilledWhileActive_ = expansionSaved_;
     }
     // The fill (or whoever changed the tree) finishes first: it still collapses the tree and
@@ -74,14 +78,42 @@ void TreeFilterView::applyFilter(const QString& fieldText) {
     if (!wasActive && !active)
         return; // nothing changes while the field is empty
     reindexIfStale();
-    if (!wasActive)
+    if (!wasActive) {
         saveExpansion();
+        selectedBefore_ = page_->selectedNode();
+        placed_ = nullptr;
+        selectionMoved_ = false;
+    }
     show(filter_.apply(fieldText));
     if (active) {
         expandShownGroups();
         keepSelectionShown();
     } else {
+        // The selection first: the expansion then keeps whichever node ends up selected in sight.
+        restoreSelection();
         restoreExpansion();
+    }
+}
+
+QAbstractItemView* TreeFilterView::itemView() const {
+    return page_->treeView();
+}
+
+bool TreeFilterView::showsNothing() const {
+    const QTreeView* view = page_->treeView();
+    const int rows = page_->model()->rowCount();
+    for (int row = 0; row < rows; ++row)
+        if (!view->isRowHidden(row, {}))
+            return false;
+    return true;
+}
+
+void TreeFilterView::selectFirstMatch() {
+    if (!filter_.active())
+        return;
+    if (const TreeNode* first = filter_.firstMatch()) {
+        page_->selectNode(const_cast<TreeNode*>(first), false);
+        scrollToSelected();
     }
 }
 
@@ -118,12 +150,30 @@ void TreeFilterView::keepSelectionShown() {
     if (position >= 0 && filter_.isShown(position))
         return;
     // Nothing hidden may stay selected: a start or a command would act on what is not shown.
-    if (const TreeNode* first = filter_.firstMatch()) {
-        page_->selectNode(const_cast<TreeNode*>(first), false);
+    placeSelection(const_cast<TreeNode*>(filter_.firstMatch()));
+}
+
+void TreeFilterView::placeSelection(TreeNode* node) {
+    selectionMoved_ = true;
+    placed_ = node;
+    if (node) {
+        page_->selectNode(node, false);
         scrollToSelected();
-        return;
+    } else {
+        page_->treeView()->selectionModel()->clear();
     }
-    page_->treeView()->selectionModel()->clear();
+}
+
+void TreeFilterView::restoreSelection() {
+    TreeNode* before = selectedBefore_;
+    const bool moved = selectionMoved_ && page_->selectedNode() == placed_;
+    selectedBefore_ = nullptr;
+    placed_ = nullptr;
+    selectionMoved_ = false;
+    // A node removed while filtering (a favorite, say) is not looked at, only looked for.
+    if (!moved || !before || page_->tree().positionOf(before) < 0)
+        return;
+    page_->selectNode(before, false);
 }
 
 void TreeFilterView::saveExpansion() {

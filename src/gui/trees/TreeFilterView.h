@@ -23,6 +23,9 @@ public:
     void applyFilter(const QString& fieldText) override;
     int matchCount() const override { return filter_.matchCount(); }
     int totalCount() const override { return filter_.totalCount(); }
+    QAbstractItemView* itemView() const override;
+    bool showsNothing() const override;
+    void selectFirstMatch() override;
 
     InfobaseTreePage* page() const { return page_; }
     const catalogue::TreeFilter& filter() const { return filter_; }
@@ -39,6 +42,11 @@ private:
     void show(const std::vector<catalogue::TreeFilter::Change>& changes);
     void expandShownGroups();
     void keepSelectionShown();
+    // The filter itself moved the selection (the node it was on is hidden).
+    void placeSelection(catalogue::TreeNode* node);
+    // Back to the node selected before the filter went on, unless the user chose another one
+    // while filtering.
+    void restoreSelection();
     // Brings the selected node into sight once the view has laid out its rows.
     void scrollToSelected();
     void saveExpansion();
@@ -53,6 +61,10 @@ private:
     QSet<const catalogue::TreeNode*> expanded_;
     bool expansionSaved_ = false;
     bool refilledWhileActive_ = false;
+    // The selection before the filter went on, and where the filter moved it since.
+    catalogue::TreeNode* selectedBefore_ = nullptr;
+    catalogue::TreeNode* placed_ = nullptr;
+    bool selectionMoved_ = false;
 };
 
 } // namespace velmora::gui
