@@ -35,7 +35,8 @@ ImmediateJob::ImmediateJob(JobLane lane, QString infobase, QString operation,
 void ImmediateJob::start() {
     // Each such job runs in its own turn of the event loop, so the window paints the progress of
     // a queue of them between one and the next.
-    QMetaObject::invokeMethod(this, [this] { emit finished(work_()); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { emit finished(work_()); }, Qt::QueuedConnection);
 }
 
 JobQueue::JobQueue(QObject* parent)
