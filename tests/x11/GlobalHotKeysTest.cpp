@@ -22,7 +22,14 @@ public:
         : c_(xcb_connect(nullptr, nullptr)) {
         root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
     }
-    ~OtherClient() { xcb_disconnect(c_); }
+    // The grabs are given back and the server has done so before the connection goes: a closed
+    // connection's grabs are released whenever the server gets to it, which may be after the
+    // next test already asked for the same key.
+    ~OtherClient() {
+        xcb_ungrab_key(c_, XCB_GRAB_ANY, root_, XCB_MOD_MASK_ANY);
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+        xcb_disconnect(c_);
+    }
 
     // Grabs Ctrl+Shift with the key's first keycode; true when the server granted it.
     bool grab(xcb_keysym_t keysym) {
