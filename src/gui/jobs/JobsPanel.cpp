@@ -67,7 +67,7 @@ JobsPanel::JobsPanel(JobQueue* queue, QWidget* parent)
     view_->header()->setSectionResizeMode(JobsModel::Infobase, QHeaderView::Interactive);
     view_->header()->setSectionResizeMode(JobsModel::Outcome, QHeaderView::Stretch);
     view_->header()->resizeSection(JobsModel::Infobase, fontMetrics().averageCharWidth() * 28);
-    view_->header()->resizeSection(JobsModel::Operation, fontMetrics().averageCharWidth() * 24);
+    view_->header()->resizeSection(JobsModel::Operation, fontMetrics().averageCharWidth() * 32);
     view_->header()->resizeSection(JobsModel::State, fontMetrics().averageCharWidth() * 16);
     view_->header()->resizeSection(JobsModel::Folder, fontMetrics().averageCharWidth() * 24);
     connect(view_, &QTreeView::clicked, this, [this](const QModelIndex& index) {

@@ -30,6 +30,7 @@ void TFormMain::buildAttention() {
     attentionPanel_ = new AttentionPanel(infobasePageLayout_->parentWidget());
     attentionPanel_->setObjectName(QStringLiteral("AttentionPanel"));
     attentionPanel_->hide();
+    attentionPanel_->setMaximumHeight(attentionPanel_->fontMetrics().height() * 12);
     infobasePageLayout_->insertWidget(1, attentionPanel_);
 
     connect(butAttention_, &QToolButton::toggled, this, [this](bool on) {
