@@ -81,7 +81,7 @@ public:
     QStringList said;
 };
 
-// A tree of its own for the one infobase: the window's trees may be filled anew while jobs wait.
+// The clearing's view of a job's own tree: nothing to show there.
 class QuietView final : public cache::ClearingView {
 public:
     void selectNode(catalogue::TreeNode*) override {}
@@ -90,14 +90,21 @@ public:
     void showBalloon(const QString&, const QString&, int) override {}
 };
 
-JobOutcome clearOne(const JobTarget& target, bool hard) {
-    catalogue::DataTree tree;
+// A tree of its own for the one infobase, below one group as in a list: the window's trees may
+// be filled anew while the job waits. Returns the infobase's node.
+catalogue::TreeNode* singleInfobaseTree(const JobTarget& target, catalogue::DataTree& tree) {
     catalogue::TreeNode* group = tree.root().addChild(QString(), catalogue::PictureGroup);
     catalogue::TreeNode* node = group->addChild(target.caption, catalogue::PictureInfobase);
     catalogue::TMyRec rec;
     rec.DBID = target.id;
     rec.CONNECT = target.connect;
     node->record = rec;
+    return node;
+}
+
+JobOutcome clearOne(const JobTarget& target, bool hard) {
+    catalogue::DataTree tree;
+    catalogue::TreeNode* node = singleInfobaseTree(target, tree);
 
     QuietView view;
     cache::ClearRequest request;
@@ -148,12 +155,7 @@ public:
 
     void start() override {
         catalogue::DataTree tree;
-        catalogue::TreeNode* group = tree.root().addChild(QString(), catalogue::PictureGroup);
-        catalogue::TreeNode* node = group->addChild(target_.caption, catalogue::PictureInfobase);
-        catalogue::TMyRec rec;
-        rec.DBID = target_.id;
-        rec.CONNECT = target_.connect;
-        node->record = rec;
+        catalogue::TreeNode* node = singleInfobaseTree(target_, tree);
         const updates::UpdateTarget t = updates::ReadUpdateTarget(tree, node, target_.generation);
         if (t.status != updates::UpdateTarget::Ready) {
             emit finished({JobState::Failed,
