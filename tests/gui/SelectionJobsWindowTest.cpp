@@ -107,7 +107,8 @@ TEST_F(SelectionJobsWindow, ClearingSeveralAsksOnceAndQueuesAJobForEach) {
     form->cacheClearing()->PopupMenuTree_ClearCache()->trigger();
 
     ASSERT_EQ(sink.asked.size(), 1);
-    EXPECT_TRUE(sink.asked[0].contains("выбрано информационных баз: 3"))
+    EXPECT_TRUE(sink.asked[0].contains("выбрано информационных баз: 3") &&
+                sink.asked[0].contains("будут удалены"))
         << sink.asked[0].toStdString();
     jobs::JobQueue* queue = form->jobQueue();
     ASSERT_EQ(queue->count(), 3);

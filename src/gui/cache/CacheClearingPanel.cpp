@@ -150,10 +150,10 @@ bool CacheClearingPanel::queueForSelection(InfobaseTreePage* page, int v8Version
     if (nodes.size() < 2)
         return false;
     const bool hard = comboClearMode_->currentIndex() == cache::kHardClear;
-    if (!ConfirmForSelection(QStringLiteral("Очистка кэша (") +
-                                 cache::ClearModeText(comboClearMode_->currentIndex()) +
-                                 QLatin1Char(')'),
-                             int(nodes.size())))
+    if (!ConfirmForSelection(
+            QStringLiteral("Очистка кэша (") +
+                cache::ClearModeText(comboClearMode_->currentIndex()) + QLatin1Char(')'),
+            int(nodes.size()), {}, QStringLiteral("Временные файлы этих баз будут удалены.")))
         return true;
     for (const jobs::JobTarget& target : JobTargets(nodes, v8Version))
         queue_->add(jobs::MakeClearJob(target, hard));

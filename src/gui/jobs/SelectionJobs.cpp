@@ -18,11 +18,14 @@ QVector<jobs::JobTarget> JobTargets(const std::vector<catalogue::TreeNode*>& nod
     return targets;
 }
 
-bool ConfirmForSelection(const QString& operation, int count, const QString& folder) {
+bool ConfirmForSelection(const QString& operation, int count, const QString& folder,
+                         const QString& note) {
     QString question =
         QStringLiteral("%1: выбрано информационных баз: %2.").arg(operation).arg(count);
     if (!folder.isEmpty())
         question += QStringLiteral("\r\nКаталог: ") + QDir::toNativeSeparators(folder);
+    if (!note.isEmpty())
+        question += QStringLiteral("\r\n") + note;
     question += QStringLiteral("\r\nЗадания будут выполнены по очереди. Продолжать?");
     return messages().askQuestion(question);
 }

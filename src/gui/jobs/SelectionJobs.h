@@ -19,8 +19,9 @@ namespace velmora::gui {
 QVector<jobs::JobTarget> JobTargets(const std::vector<catalogue::TreeNode*>& nodes, int generation);
 
 // Asks once whether an operation is to run on several infobases; the question names the
-// operation, the count and, when given, the folder.
-bool ConfirmForSelection(const QString& operation, int count, const QString& folder = {});
+// operation, the count, the folder when given, and what the operation does to them (note).
+bool ConfirmForSelection(const QString& operation, int count, const QString& folder = {},
+                         const QString& note = {});
 
 // The folder the archives of several infobases go to: the program's backup folder when one is
 // set, else one the user picks (empty when the choice was cancelled).
