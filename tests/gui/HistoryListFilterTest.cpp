@@ -77,7 +77,16 @@ TEST_F(HistoryListFilterTest, SelectionStaysOnItsRowWhileThatRowIsShown) {
     EXPECT_EQ(view()->currentIndex().row(), 3);
     filter->applyFilter(QStringLiteral("север"));
     EXPECT_EQ(view()->currentIndex().row(), 1);
+    // Emptied: the row the filter moved the selection off is selected again.
     filter->applyFilter(QString());
-    EXPECT_EQ(view()->currentIndex().row(), 1);
+    EXPECT_EQ(view()->currentIndex().row(), 3);
     EXPECT_EQ(shownRows().size(), 5u);
+
+    // A row the user chose while filtering stays chosen.
+    list->selectRow(0);
+    filter->applyFilter(QStringLiteral("склад")); // moves it off row 0 to row 1
+    EXPECT_EQ(view()->currentIndex().row(), 1);
+    list->selectRow(3);
+    filter->applyFilter(QString());
+    EXPECT_EQ(view()->currentIndex().row(), 3);
 }

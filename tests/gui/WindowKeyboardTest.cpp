@@ -269,6 +269,21 @@ TEST_F(WindowKeyboardTest, EscGivesTheSelectionBackUnlessTheUserChoseAnother) {
     EXPECT_EQ(selectedId(), kStore);
 }
 
+TEST_F(WindowKeyboardTest, EscGivesTheHistoryItsSelectedRowBack) {
+    form->PageControl1()->setCurrentIndex(TFormMain::HistoryTab);
+    gui::HistoryList* history = form->historyList();
+    ASSERT_TRUE(waitFor([&] { return form->treeFilled(82) && form->treeFilled(81); }));
+    history->UpdateHistory();
+    ASSERT_EQ(history->rowCount(), 7);
+    const auto current = [&] { return history->ListViewHistory()->currentIndex().row(); };
+    history->selectRow(1);
+    field->setFocus();
+    field->setText("скла"); // only the sixth row stays: the selection moves there
+    EXPECT_EQ(current(), 5);
+    key(field, Qt::Key_Escape);
+    EXPECT_EQ(current(), 1);
+}
+
 TEST_F(WindowKeyboardTest, FilterFieldKeysGoIntoTheMatchesAndStartThem) {
     select(kBooks);
     field->setFocus();

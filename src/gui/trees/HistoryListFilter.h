@@ -22,7 +22,14 @@ protected:
     void show(const std::vector<catalogue::HistoryFilter::Change>& changes) override;
 
 private:
+    int currentRow() const;
+
     HistoryList* list_;
+    bool active_ = false;
+    // While filtering: the row selected before, and the row the filter moved the selection to
+    // (-1: it moved nothing, or the user has chosen another row since).
+    int rowBefore_ = -1;
+    int placedRow_ = -1;
 };
 
 } // namespace velmora::gui
