@@ -8,17 +8,7 @@
 #include <QStringList>
 #include <QVector>
 
-namespace velmora::catalogue {
-class DataTree;
-}
-
 namespace velmora::attention {
-
-// A generation's tree as the window holds it (81, 82 or 83).
-struct GenerationTree {
-    int generation = 83;
-    const catalogue::DataTree* tree = nullptr;
-};
 
 // The infobases of the trees that need care, each with its reasons, by the rules of the report
 // (MakeInfobaseReport): every infobase once, an entry that the 8.2 and 8.3 trees share counted

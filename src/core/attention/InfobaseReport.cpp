@@ -188,7 +188,7 @@ ReportRow makeRow(int generation, const TreeNode& node,
 
 } // namespace
 
-InfobaseReport MakeInfobaseReport(const std::vector<catalogue::FillResult>& fills,
+InfobaseReport MakeInfobaseReport(const QVector<GenerationTree>& trees,
                                   const QVector<backup::CopyStatus>& copies,
                                   const settings::AttentionSettings& limits, const QDateTime& now) {
     InfobaseReport report;
@@ -198,9 +198,11 @@ InfobaseReport MakeInfobaseReport(const std::vector<catalogue::FillResult>& fill
     for (const backup::CopyStatus& c : copies)
         byId.insert(c.id, &c);
     QSet<QString> seen;
-    for (const catalogue::FillResult& fill : fills) {
+    for (const GenerationTree& generationTree : trees) {
+        if (!generationTree.tree)
+            continue;
         bool inList = false;
-        fill.tree.forEach([&](const TreeNode& node) {
+        generationTree.tree->forEach([&](const TreeNode& node) {
             if (node.level() == 0) {
                 inList = node.caption.startsWith(kListRootPrefix);
                 return true;
@@ -209,11 +211,20 @@ InfobaseReport MakeInfobaseReport(const std::vector<catalogue::FillResult>& fill
                 catalogue::IsRemovedConfiguration(*node.record) || seen.contains(node.record->DBID))
                 return true;
             seen.insert(node.record->DBID);
-            report.rows << makeRow(fill.generation, node, byId, limits, now);
+            report.rows << makeRow(generationTree.generation, node, byId, limits, now);
             return true;
         });
     }
     return report;
+}
+
+InfobaseReport MakeInfobaseReport(const std::vector<catalogue::FillResult>& fills,
+                                  const QVector<backup::CopyStatus>& copies,
+                                  const settings::AttentionSettings& limits, const QDateTime& now) {
+    QVector<GenerationTree> trees;
+    for (const catalogue::FillResult& fill : fills)
+        trees.push_back({fill.generation, &fill.tree});
+    return MakeInfobaseReport(trees, copies, limits, now);
 }
 
 QVector<const ReportRow*> LargestRows(const InfobaseReport& report,

@@ -14,8 +14,9 @@ namespace velmora::backup {
 struct CopyStatus;
 }
 namespace velmora::catalogue {
+class DataTree;
 struct FillResult;
-}
+} // namespace velmora::catalogue
 
 namespace velmora::attention {
 
@@ -81,12 +82,21 @@ struct InfobaseReport {
     qint64 cacheTotal() const;
 };
 
+// A generation's tree (81, 82 or 83), filled as "velmora list" or the window fills it.
+struct GenerationTree {
+    int generation = 83;
+    const catalogue::DataTree* tree = nullptr;
+};
+
 // The report of the filled trees: every infobase below the list roots once, in the first tree
 // that holds its ID (the shared list of 8.2 and 8.3 shows an entry without a version in both; a
 // favorite is the same infobase as its list entry; removed configurations are no infobases), with
-// its newest good
-// copy from the copies (BackupOverview) and the state of its last update check, and the reasons
-// it needs care under the limits at the time now.
+// its newest good copy from the copies (BackupOverview) and the state of its last update check,
+// and the reasons it needs care under the limits at the time now. The trees are only read.
+InfobaseReport MakeInfobaseReport(const QVector<GenerationTree>& trees,
+                                  const QVector<backup::CopyStatus>& copies,
+                                  const settings::AttentionSettings& limits, const QDateTime& now);
+// The same for the results of tree fills, in their order.
 InfobaseReport MakeInfobaseReport(const std::vector<catalogue::FillResult>& fills,
                                   const QVector<backup::CopyStatus>& copies,
                                   const settings::AttentionSettings& limits, const QDateTime& now);
