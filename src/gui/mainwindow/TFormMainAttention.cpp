@@ -46,8 +46,9 @@ void TFormMain::buildAttention() {
             if (attentionPanel_->isVisible())
                 refreshAttention();
         });
-        connect(page, &InfobaseTreePage::treeFilled, this, [this] {
-            if (attentionPanel_->isVisible())
+        // A fill whose sizes are still coming is looked at once they have all come.
+        connect(page, &InfobaseTreePage::treeFilled, this, [this, page] {
+            if (attentionPanel_->isVisible() && !page->sizesPending())
                 refreshAttention();
         });
     }
