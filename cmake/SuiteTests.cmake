@@ -18,22 +18,29 @@ function(velmora_add_suite_tests)
     if(arg_SKIP_RETURN_CODE)
         list(APPEND properties SKIP_RETURN_CODE ${arg_SKIP_RETURN_CODE})
     endif()
+    # A cross-built program runs through the emulator (Wine for the Windows build), both when
+    # it lists its suites and when it runs them.
+    set(runner "")
+    foreach(part IN LISTS CMAKE_CROSSCOMPILING_EMULATOR)
+        string(APPEND runner "\"${part}\" ")
+    endforeach()
     set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${arg_TARGET}_suites.cmake)
     file(GENERATE OUTPUT ${include_file} CONTENT "\
 set(program \"$<TARGET_FILE:${arg_TARGET}>\")
-execute_process(COMMAND \"\${program}\" --gtest_list_tests OUTPUT_VARIABLE listing
+execute_process(COMMAND ${runner}\"\${program}\" --gtest_list_tests OUTPUT_VARIABLE listing
                 RESULT_VARIABLE status TIMEOUT 120)
 if(NOT status EQUAL 0)
     # A program that cannot even list its tests must turn red, not vanish from the run.
-    add_test(${arg_TARGET}.listing \"\${program}\" --gtest_list_tests)
+    add_test(${arg_TARGET}.listing ${runner}\"\${program}\" --gtest_list_tests)
     set_tests_properties(${arg_TARGET}.listing PROPERTIES ${properties})
     return()
 endif()
+string(REPLACE \"\\r\" \"\" listing \"\${listing}\")
 string(REPLACE \"\\n\" \";\" lines \"\${listing}\")
 foreach(line IN LISTS lines)
     if(line MATCHES \"^([^ #][^ ]*)\\\\.\")
         set(suite \"\${CMAKE_MATCH_1}\")
-        add_test(\"${arg_TARGET}:\${suite}\" \"\${program}\" \"--gtest_filter=\${suite}.*\"
+        add_test(\"${arg_TARGET}:\${suite}\" ${runner}\"\${program}\" \"--gtest_filter=\${suite}.*\"
                  --gtest_brief=1)
         set_tests_properties(\"${arg_TARGET}:\${suite}\" PROPERTIES ${properties})
     endif()
