@@ -90,3 +90,45 @@ velmora_windows_qt() {
     rm -rf "$work"
     echo "$prefix"
 }
+
+# velmora_windows_libs: prints the prefix of the libraries Velmora links on Windows besides Qt
+# and zlib (libdeflate, minizip), built as static libraries from Debian's sources when missing.
+velmora_windows_libs() {
+    local deflate minizip prefix work
+    deflate=$(dpkg-query -W -f '${Version}' libdeflate-dev)
+    minizip=$(dpkg-query -W -f '${Version}' libminizip-dev)
+    prefix="$velmora_windows_cache/libs-deflate-$deflate-minizip-$minizip"
+    if [[ -f "$prefix/.complete" ]]; then
+        echo "$prefix"
+        return
+    fi
+    work="$velmora_windows_cache/build/libs"
+    velmora_windows_sources
+    rm -rf "$prefix"
+    mkdir -p "$prefix/include/minizip" "$prefix/lib"
+    (
+        velmora_windows_fetch libdeflate "$deflate" "$work/deflate" || exit 1
+        cd "$work/deflate"/libdeflate-*/ || exit 1
+        make -s CC=x86_64-w64-mingw32-gcc-posix AR=x86_64-w64-mingw32-ar libdeflatestatic.lib ||
+            exit 1
+        cp libdeflatestatic.lib "$prefix/lib/libdeflate.a" && cp libdeflate.h "$prefix/include/" ||
+            exit 1
+
+        velmora_windows_fetch minizip "$minizip" "$work/minizip" || exit 1
+        cd "$work/minizip"/minizip-*/ || exit 1
+        local objects=()
+        for c in ioapi zip unzip iowin32; do
+            x86_64-w64-mingw32-gcc-posix -O2 -w -c "$c.c" -o "$work/$c.o" || exit 1
+            objects+=("$work/$c.o")
+        done
+        x86_64-w64-mingw32-ar rcs "$prefix/lib/libminizip.a" "${objects[@]}" &&
+            cp ioapi.h zip.h unzip.h iowin32.h crypt.h "$prefix/include/minizip/" || exit 1
+    ) >"$work.log" 2>&1 || {
+        tail -30 "$work.log" >&2
+        echo "Сборка библиотек для Windows не удалась; журнал: $work.log" >&2
+        return 1
+    }
+    touch "$prefix/.complete"
+    rm -rf "$work"
+    echo "$prefix"
+}

@@ -4,6 +4,7 @@
 #include "core/catalogue/Generation.h"
 #include "core/io/FileRead.h"
 #include "core/text/TextDecoding.h"
+#include "platform/OneCPlaces.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,10 +15,6 @@ namespace {
 
 QString withSlash(const QString& folder) {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
-QString dataBase() {
-    return QDir::homePath() + QStringLiteral("/.1cv8/");
 }
 
 // Configuration files of the platform are small; a runaway file is cut short, and one that
@@ -37,7 +34,7 @@ QString locationFromConfig(const QString& cfg) {
         if (at < 0)
             continue;
         const QString candidate = line.mid(at + 9);
-        if (candidate.startsWith(QLatin1Char('/')))
+        if (QDir::isAbsolutePath(candidate))
             value = candidate;
     }
     return value;
@@ -45,17 +42,11 @@ QString locationFromConfig(const QString& cfg) {
 
 } // namespace
 
-QString GetV8UserDataFolder(int v8Version, int /*typeCache*/) {
-    const QString base = dataBase();
-    switch (catalogue::NormalizeGeneration(v8Version)) {
-    case 82:
-        return base + QStringLiteral("1C/1cv82/");
-    case 81:
-        return base + QStringLiteral("1C/1cv81/");
-    default:
-        break;
-    }
-    const QString folder = base + QStringLiteral("1C/1cv8/");
+QString GetV8UserDataFolder(int v8Version, int typeCache) {
+    const int generation = catalogue::NormalizeGeneration(v8Version);
+    const QString folder = platform::onec::dataFolder(generation, typeCache == kRoamingCache);
+    if (generation != 83)
+        return folder;
     const QString cfg = folder + QStringLiteral("location.cfg");
     if (QFileInfo(folder).isDir() && QFileInfo(cfg).isFile()) {
         const QString value = locationFromConfig(cfg);
@@ -69,7 +60,7 @@ QString GetV8UserDataFolder(int v8Version, int /*typeCache*/) {
 QString GetTemplatesFolder(int v8Version) {
     if (v8Version < 82)
         return PlatformRoot() + QStringLiteral("/1cv81/tmplts");
-    const QString cfg = QDir::homePath() + QStringLiteral("/.1C/1cestart/1cestart.cfg");
+    const QString cfg = platform::onec::starterConfigFile();
     if (!QFileInfo(cfg).isFile())
         return {};
     QString value;
@@ -83,7 +74,7 @@ QString GetTemplatesFolder(int v8Version) {
         }
     }
     if (value.isEmpty())
-        value = dataBase() + QStringLiteral("1C/1cv82/tmplts");
+        value = platform::onec::dataFolder(82, true) + QStringLiteral("tmplts");
     return QFileInfo(value).isDir() ? value : QString();
 }
 
@@ -94,8 +85,7 @@ QString GetCacheFolder(int v8Version, int typeCache, const QString& id) {
 }
 
 QString PlatformRoot() {
-    const QString root = qEnvironmentVariable("VELMORA_PLATFORM_ROOT");
-    return root.isEmpty() ? QStringLiteral("/opt") : root;
+    return platform::onec::installRoots().constFirst();
 }
 
 } // namespace velmora::cache

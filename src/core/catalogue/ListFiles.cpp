@@ -1,6 +1,7 @@
 #include "ListFiles.h"
 
 #include "core/catalogue/Generation.h"
+#include "platform/OneCPlaces.h"
 
 #include <QDir>
 
@@ -29,9 +30,8 @@ const QString& V8iFileNames::forGeneration(int generation) const {
 }
 
 QString DefaultListFile(int generation) {
-    const QString folder = NormalizeGeneration(generation) == 81 ? QStringLiteral("/.1C/1cv81/")
-                                                                 : QStringLiteral("/.1C/1cestart/");
-    return QDir::homePath() + folder + QStringLiteral("ibases.v8i");
+    return platform::onec::listFolder(NormalizeGeneration(generation) == 81) +
+           QStringLiteral("ibases.v8i");
 }
 
 V8iFileNames SetV8iFileNames(const AlternativeLists& lists) {

@@ -1,39 +1,32 @@
 #include "ShellFolder.h"
 
 #include "core/io/MakePath.h"
+#include "platform/KnownFolders.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
 namespace velmora::settings {
 
 namespace {
 
-// An XDG base folder: the variable when it holds an absolute path, else the default below $HOME.
-QString xdgFolder(const char* variable, const QString& fallbackBelowHome) {
-    const QString value = qEnvironmentVariable(variable);
-    if (!value.isEmpty() && QDir::isAbsolutePath(value))
-        return value;
-    return QDir::homePath() + '/' + fallbackBelowHome;
+platform::KnownFolder knownFolder(SpecialFolder folder) {
+    switch (folder) {
+    case SpecialFolder::AppData:
+        return platform::KnownFolder::AppData;
+    case SpecialFolder::LocalAppData:
+        return platform::KnownFolder::LocalAppData;
+    case SpecialFolder::Programs:
+        return platform::KnownFolder::Programs;
+    case SpecialFolder::Desktop:
+        return platform::KnownFolder::Desktop;
+    case SpecialFolder::ProgramFiles:
+        break;
+    }
+    return platform::KnownFolder::ProgramFiles;
 }
 
 QString path(SpecialFolder folder) {
-    switch (folder) {
-    case SpecialFolder::AppData:
-        return xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config"));
-    case SpecialFolder::LocalAppData:
-        return xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share"));
-    case SpecialFolder::Programs:
-        return xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")) +
-               QStringLiteral("/applications");
-    case SpecialFolder::Desktop:
-        return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    case SpecialFolder::ProgramFiles: {
-        const QString root = qEnvironmentVariable("VELMORA_PLATFORM_ROOT");
-        return root.isEmpty() ? QStringLiteral("/opt") : root;
-    }
-    }
-    return {};
+    return platform::knownFolderPath(knownFolder(folder));
 }
 
 } // namespace

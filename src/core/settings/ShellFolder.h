@@ -5,12 +5,7 @@
 namespace velmora::settings {
 
 // The shell folders the program asks for, with the Windows identifiers as values so that stored
-// numbers keep their meaning. Linux places:
-//   AppData       $XDG_CONFIG_HOME (default ~/.config)
-//   LocalAppData  $XDG_DATA_HOME (default ~/.local/share)
-//   ProgramFiles  $VELMORA_PLATFORM_ROOT (default /opt), where the 1C platform is installed
-//   Desktop       the XDG desktop folder
-//   Programs      $XDG_DATA_HOME/applications (the user's start-menu entries)
+// numbers keep their meaning. Where each one is on this operating system: platform/KnownFolders.h.
 enum class SpecialFolder : int {
     Desktop = 0x0000,
     Programs = 0x0002,

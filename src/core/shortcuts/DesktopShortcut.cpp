@@ -10,6 +10,7 @@
 #include "core/settings/Blank.h"
 #include "core/settings/ShellFolder.h"
 #include "platform/DesktopEntryText.h"
+#include "platform/OneCPlaces.h"
 
 #include <QFileInfo>
 
@@ -65,8 +66,8 @@ QString ShortcutArguments(const QString& connect, const QString& authText, const
 
 QString ShortcutStarter(int v8Version) {
     const QString root = cache::PlatformRoot();
-    return v8Version == 81 ? root + QStringLiteral("/1cv81/bin/1cv8")
-                           : root + QStringLiteral("/1cv82/common/1cestart");
+    return v8Version == 81 ? platform::onec::executable81(root)
+                           : platform::onec::starterExecutable(root, QStringLiteral("1cv82"));
 }
 
 QString CreateShortcut(const QString& SrcFileName, QString LinkName, const QString& WorkDir,
