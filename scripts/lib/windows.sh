@@ -132,3 +132,23 @@ velmora_windows_libs() {
     rm -rf "$work"
     echo "$prefix"
 }
+
+velmora_windows_dir="$velmora_root/build-windows"
+
+# velmora_windows_tree [TARGET...]: configures and builds build-windows, Velmora for 64-bit
+# Windows with its test program (Release, warnings as errors), all targets by default. Tests run
+# under Wine through scripts/wine-run.
+velmora_windows_tree() {
+    local qt libs
+    qt=$(velmora_windows_qt) || return 1
+    libs=$(velmora_windows_libs) || return 1
+    export VELMORA_WINDOWS_ROOTS="$qt;$libs"
+    export VELMORA_WINDOWS_QT_PREFIX="$qt"
+    cmake -S "$velmora_root" -B "$velmora_windows_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        "-DCMAKE_TOOLCHAIN_FILE=$velmora_windows_toolchain" "-DCMAKE_PREFIX_PATH=$qt;$libs" \
+        "-DQt6_DIR=$qt/lib/cmake/Qt6" -DQT_HOST_PATH=/usr \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        "-DCMAKE_CROSSCOMPILING_EMULATOR=$velmora_root/scripts/wine-run" \
+        -DZLIB_USE_STATIC_LIBS=ON -DVELMORA_WERROR=ON -DVELMORA_TESTS=ON >/dev/null || return 1
+    velmora_build "$velmora_windows_dir" "$@"
+}

@@ -3,6 +3,7 @@
 #include "gui/app/Application.h"
 #include "gui/mainwindow/TFormMain.h"
 #include "gui/styles/Styles.h"
+#include "platform/ProgramStart.h"
 #include "platform/SingleInstance.h"
 #include "platform/desktop/DisplayProbe.h"
 
@@ -16,11 +17,10 @@
 int main(int argc, char** argv) {
     QElapsedTimer sinceMain;
     sinceMain.start();
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    const QStringList arguments = velmora::platform::programArguments(argc, argv);
 
     if (velmora::cli::isCommandLine(arguments)) {
+        velmora::platform::useParentConsole();
         QCoreApplication app(argc, argv);
         return velmora::cli::run(arguments);
     }

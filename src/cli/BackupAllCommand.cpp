@@ -10,6 +10,7 @@
 #include "core/catalogue/TreeFill.h"
 #include "core/settings/Blank.h"
 #include "core/settings/StartupFiles.h"
+#include "platform/Terminal.h"
 #include "platform/TerminationSignals.h"
 
 #include <QDir>
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 
 #include <optional>
-#include <unistd.h>
 
 namespace velmora::cli {
 
@@ -153,7 +153,7 @@ int backupAllCommand(const ParsedOptions& parsed) {
     TerminalSink sink(false);
 
     backup::FleetBackup fleet(o.fleet, backup::FleetTargets(filled.tree));
-    const bool terminal = isatty(STDERR_FILENO);
+    const bool terminal = platform::isTerminal(platform::StandardStream::Error);
     QString current;
     int shownPercent = -1;
     bool progressShown = false;

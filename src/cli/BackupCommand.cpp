@@ -13,12 +13,12 @@
 #include "core/settings/ProgramSettings.h"
 #include "core/settings/SettingsLocation.h"
 #include "core/settings/StartupFiles.h"
+#include "platform/Terminal.h"
 #include "platform/TerminationSignals.h"
 
 #include <QEventLoop>
 
 #include <optional>
-#include <unistd.h>
 
 namespace velmora::cli {
 
@@ -138,7 +138,7 @@ int backupCommand(const QStringList& arguments) {
     backup::ServiceRun run(request);
     backup::RunOutcome outcome;
     QEventLoop loop;
-    const bool terminal = isatty(STDERR_FILENO);
+    const bool terminal = platform::isTerminal(platform::StandardStream::Error);
     int shownPercent = -1;
     QObject::connect(&run, &backup::ServiceRun::progress, &loop, [&](qint64 done, qint64 total) {
         const int percent = percentOf(done, total);

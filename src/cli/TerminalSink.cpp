@@ -1,11 +1,11 @@
 #include "TerminalSink.h"
 
 #include "Command.h"
+#include "platform/Terminal.h"
 
 #include <cstdio>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 
 namespace velmora::cli {
 
@@ -32,7 +32,7 @@ bool TerminalSink::askQuestion(const QString& text) {
         printErr(QStringLiteral("Ответ: да (--yes)\n"));
         return true;
     }
-    if (!isatty(STDIN_FILENO)) {
+    if (!platform::isTerminal(platform::StandardStream::Input)) {
         printErr(QStringLiteral("Ответ: нет (ввод не с терминала; подтвердить можно ключом "
                                 "--yes)\n"));
         return false;
