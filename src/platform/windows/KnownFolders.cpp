@@ -2,9 +2,10 @@
 
 #include <QDir>
 
+#include <windows.h>
+
 #include <knownfolders.h>
 #include <shlobj.h>
-#include <windows.h>
 
 namespace velmora::platform {
 

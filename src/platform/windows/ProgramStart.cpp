@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 namespace velmora::platform {
 
