@@ -10,7 +10,7 @@ namespace velmora::platform::onec {
 // system. Folders are given with '/' separators and a trailing '/'.
 
 // The folder of the infobase list "ibases.v8i": the starter's (8.2 and 8.3) or 8.1's.
-//   Windows: %APPDATA%\1C\1CEStart\ and %APPDATA%\1C\1Cv81\
+//   Windows: %APPDATA%\1C\1CEStart\ and %APPDATA%\1C\1Cv81\ (the folders)
 //   Linux:   ~/.1C/1cestart/ and ~/.1C/1cv81/
 QString listFolder(bool generation81);
 
@@ -19,7 +19,7 @@ QString listFolder(bool generation81);
 QString starterConfigFile();
 
 // The per-user data folder of a generation (81, 82, or 83 for anything else), roaming or local.
-//   Windows: %APPDATA% or %LOCALAPPDATA% + \1C\1Cv8\, \1C\1Cv82\, \1C\1Cv81\
+//   Windows: %APPDATA% or %LOCALAPPDATA% + \1C\1Cv8\, \1C\1Cv82\, \1C\1Cv81\ (the folders)
 //   Linux:   ~/.1cv8/1C/1cv8/, ~/.1cv8/1C/1cv82/, ~/.1cv8/1C/1cv81/ (roaming and local alike)
 QString dataFolder(int generation, bool roaming);
 
