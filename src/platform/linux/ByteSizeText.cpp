@@ -1,10 +1,10 @@
-#include "FormatByteSize.h"
+#include "platform/ByteSizeText.h"
 
 #include <array>
 
-namespace velmora::cache {
+namespace velmora::platform {
 
-QString FormatByteSize(qint64 size) {
+QString byteSizeText(qint64 size) {
     if (size < 1024)
         return QStringLiteral("%1 байт").arg(size);
     static const std::array<const char*, 6> units = {"КБ", "МБ", "ГБ", "ТБ", "ПБ", "ЭБ"};
@@ -32,4 +32,4 @@ QString FormatByteSize(qint64 size) {
     return QString::number(size);
 }
 
-} // namespace velmora::cache
+} // namespace velmora::platform
