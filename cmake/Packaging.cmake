@@ -13,12 +13,9 @@
 
 include(GNUInstallDirs)
 
-set(VELMORA_APP_ID "org.velmora.Velmora" CACHE STRING "Reverse-domain id of the desktop entry, icon and metadata")
 set(VELMORA_HOMEPAGE "https://velmora.org" CACHE STRING "The program's web page")
 set(VELMORA_SCREENSHOT_URL "${VELMORA_HOMEPAGE}/screenshot.png" CACHE STRING "The screenshot the metadata refers to")
 set(VELMORA_MAINTAINER "Velmora <packages@velmora.org>" CACHE STRING "The package's maintainer")
-
-target_compile_definitions(velmora PRIVATE VELMORA_APP_ID="${VELMORA_APP_ID}")
 
 set(VELMORA_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(VELMORA_ICON_SVG ${PROJECT_SOURCE_DIR}/resources/icons/velmora.svg)
