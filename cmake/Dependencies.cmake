@@ -12,10 +12,14 @@ if(WIN32)
     find_library(VELMORA_MINIZIP_LIB NAMES minizip REQUIRED)
     find_path(VELMORA_DEFLATE_INCLUDE libdeflate.h REQUIRED)
     find_library(VELMORA_DEFLATE_LIB NAMES deflate libdeflate REQUIRED)
-    target_include_directories(velmora_zip_deps INTERFACE ${VELMORA_MINIZIP_INCLUDE}
-                                                          ${VELMORA_DEFLATE_INCLUDE})
-    target_link_libraries(velmora_zip_deps INTERFACE ${VELMORA_MINIZIP_LIB} ${VELMORA_DEFLATE_LIB}
-                                                     ZLIB::ZLIB)
+    # Imported targets, so that the linker meets zlib after minizip, which needs it.
+    add_library(velmora_minizip STATIC IMPORTED)
+    set_target_properties(velmora_minizip PROPERTIES IMPORTED_LOCATION ${VELMORA_MINIZIP_LIB}
+        INTERFACE_INCLUDE_DIRECTORIES ${VELMORA_MINIZIP_INCLUDE} INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
+    add_library(velmora_deflate STATIC IMPORTED)
+    set_target_properties(velmora_deflate PROPERTIES IMPORTED_LOCATION ${VELMORA_DEFLATE_LIB}
+        INTERFACE_INCLUDE_DIRECTORIES ${VELMORA_DEFLATE_INCLUDE})
+    target_link_libraries(velmora_zip_deps INTERFACE velmora_minizip velmora_deflate)
     # DPAPI, the registry, shell links and known folders, the version of the shell's helpers.
     target_link_libraries(velmora_platform_deps INTERFACE crypt32 advapi32 shell32 ole32 uuid
                                                           shlwapi userenv)

@@ -8,10 +8,14 @@ namespace velmora::test {
 
 namespace {
 const char* const kFolders[][2] = {
-    {"APPDATA", "/profile/AppData/Roaming"},     {"LOCALAPPDATA", "/profile/AppData/Local"},
-    {"USERPROFILE", "/profile"},                 {"TEMP", "/profile/AppData/Local/Temp"},
-    {"TMP", "/profile/AppData/Local/Temp"},      {"ProgramFiles", "/Program Files"},
-    {"ProgramW6432", "/Program Files"},          {"ProgramFiles(x86)", "/Program Files (x86)"},
+    {"APPDATA", "/profile/AppData/Roaming"},
+    {"LOCALAPPDATA", "/profile/AppData/Local"},
+    {"USERPROFILE", "/profile"},
+    {"TEMP", "/profile/AppData/Local/Temp"},
+    {"TMP", "/profile/AppData/Local/Temp"},
+    {"ProgramFiles", "/Program Files"},
+    {"ProgramW6432", "/Program Files"},
+    {"ProgramFiles(x86)", "/Program Files (x86)"},
 };
 } // namespace
 
