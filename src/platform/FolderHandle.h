@@ -35,9 +35,9 @@ struct FolderEntry {
 
 // A folder opened for clearing. The last component of its path is never followed when it is a
 // symbolic link (or, on Windows, a junction: the open fails), and everything below it is reached
-// through the open folder, so a link inside can only ever be removed as a link, never followed. Deleting never
-// crosses into another mounted file system (as rm --one-file-system): a folder mounted below
-// keeps its contents, and what holds it cannot be removed.
+// through the open folder, so a link inside can only ever be removed as a link, never followed.
+// Deleting never crosses into another mounted file system (as rm --one-file-system): a folder
+// mounted below keeps its contents, and what holds it cannot be removed.
 class FolderHandle {
 public:
     enum LastComponent { NoFollow, FollowLink };

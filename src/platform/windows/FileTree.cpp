@@ -41,10 +41,10 @@ void walk(const std::wstring& folder, int depth, FolderTreeSize& total,
 
 // True when the folder exists (reached through links too); a folder that refuses to be listed
 // still counts as existing, then unreadable.
-bool openTop(const QByteArray& nativeFolder, FolderTreeSize& total, std::wstring* path) {
-    if (nativeFolder.isEmpty())
+bool openTop(const QString& folderName, FolderTreeSize& total, std::wstring* path) {
+    if (folderName.isEmpty())
         return false;
-    *path = win::widePath(nativeFolder);
+    *path = win::widePath(folderName);
     win::Handle folder(::CreateFileW(path->c_str(), FILE_READ_ATTRIBUTES,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -65,23 +65,23 @@ bool openTop(const QByteArray& nativeFolder, FolderTreeSize& total, std::wstring
 
 } // namespace
 
-FolderTreeSize measureFolderTree(const QByteArray& nativeFolder) {
+FolderTreeSize measureFolderTree(const QString& folder) {
     FolderTreeSize total;
     std::wstring path;
-    if (openTop(nativeFolder, total, &path))
+    if (openTop(folder, total, &path))
         walk(path, 0, total);
     return total;
 }
 
-FolderTreeSize measureFolderTree(const QString& folder) {
-    return measureFolderTree(QFile::encodeName(folder));
+FolderTreeSize measureFolderTree(const QByteArray& nativeFolder) {
+    return measureFolderTree(QFile::decodeName(nativeFolder));
 }
 
 namespace treewalk {
 
 bool openRoot(const QByteArray& nativeFolder, FolderTreeSize& total, OpenFolder* folder) {
     std::wstring path;
-    if (!openTop(nativeFolder, total, &path))
+    if (!openTop(QFile::decodeName(nativeFolder), total, &path))
         return false;
     folder->path = QString::fromStdWString(path);
     return true;

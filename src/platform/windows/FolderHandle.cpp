@@ -79,6 +79,13 @@ HANDLE openEntry(const std::wstring& path) {
                          FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
+// An entry marked for deletion goes when its last handle closes; a folder that is not empty
+// after all stays.
+bool isGone(const std::wstring& path) {
+    return ::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
+           ::GetLastError() != ERROR_ACCESS_DENIED;
+}
+
 MountProbe& mountProbe() {
     static MountProbe probe;
     return probe;
@@ -213,9 +220,8 @@ bool FolderHandle::contains(const QByteArray& name) const {
     if (fd_ < 0 || !isEntryName(name))
         return false;
     const std::wstring path = pathOf(handleOf(fd_));
-    return !path.empty() &&
-           ::GetFileAttributesW(win::joinPath(path, wideName(name)).c_str()) !=
-               INVALID_FILE_ATTRIBUTES;
+    return !path.empty() && ::GetFileAttributesW(win::joinPath(path, wideName(name)).c_str()) !=
+                                INVALID_FILE_ATTRIBUTES;
 }
 
 bool FolderHandle::removeFile(const QByteArray& name) const {
@@ -224,12 +230,16 @@ bool FolderHandle::removeFile(const QByteArray& name) const {
     const std::wstring path = pathOf(handleOf(fd_));
     if (path.empty())
         return false;
-    win::Handle entry(openEntry(win::joinPath(path, wideName(name))));
+    const std::wstring entryPath = win::joinPath(path, wideName(name));
+    win::Handle entry(openEntry(entryPath));
     if (!entry.valid())
         return false;
     // A folder is refused; a link (to a folder too) goes as a link, never what it names.
     const Kind kind = kindOf(entry.get());
-    return (kind == Kind::File || kind == Kind::Link) && win::deleteOnClose(entry.get());
+    if ((kind != Kind::File && kind != Kind::Link) || !win::deleteOnClose(entry.get()))
+        return false;
+    entry.reset();
+    return isGone(entryPath);
 }
 
 bool FolderHandle::removeTree(const QByteArray& name) const {
@@ -238,7 +248,8 @@ bool FolderHandle::removeTree(const QByteArray& name) const {
     const std::wstring path = pathOf(handleOf(fd_));
     if (path.empty())
         return false;
-    win::Handle entry(openEntry(win::joinPath(path, wideName(name))));
+    const std::wstring entryPath = win::joinPath(path, wideName(name));
+    win::Handle entry(openEntry(entryPath));
     if (!entry.valid())
         return false;
     switch (kindOf(entry.get())) {
@@ -246,15 +257,19 @@ bool FolderHandle::removeTree(const QByteArray& name) const {
         return false;
     case Kind::File:
     case Kind::Link:
-        return win::deleteOnClose(entry.get()); // just that entry
-    case Kind::Folder:
+        break; // just that entry
+    case Kind::Folder: {
+        const MountIdentity here = probeMount(handleOf(fd_));
+        if (!(probeMount(entry.get()) == here))
+            return false; // another volume: its contents are not this folder's
+        removeContents(entry.get(), 1, here);
         break;
     }
-    const MountIdentity here = probeMount(handleOf(fd_));
-    if (!(probeMount(entry.get()) == here))
-        return false; // another volume: its contents are not this folder's
-    removeContents(entry.get(), 1, here);
-    return win::deleteOnClose(entry.get());
+    }
+    if (!win::deleteOnClose(entry.get()))
+        return false;
+    entry.reset();
+    return isGone(entryPath);
 }
 
 bool removeFolderTree(const QByteArray& path) {

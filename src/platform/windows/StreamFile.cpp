@@ -4,7 +4,6 @@
 #include "platform/PendingNames.h"
 #include "platform/windows/Win32Files.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QVector>
 
@@ -36,6 +35,11 @@ qint64 sizeOf(const BY_HANDLE_FILE_INFORMATION& info) {
     return (qint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
 }
 
+// A PendingFile keeps its paths in UTF-8, which spells every name the system can hold.
+std::wstring widePath(const QByteArray& utf8) {
+    return win::widePath(QString::fromUtf8(utf8));
+}
+
 bool exists(const std::wstring& path) {
     return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -57,16 +61,16 @@ void copyAccessList(const std::wstring& from, HANDLE to) {
     const bool isProtected = ::GetSecurityDescriptorControl(descriptor, &control, &revision) &&
                              (control & SE_DACL_PROTECTED);
     ::SetSecurityInfo(to, SE_FILE_OBJECT,
-                      DACL_SECURITY_INFORMATION | (isProtected ? PROTECTED_DACL_SECURITY_INFORMATION
-                                                               : UNPROTECTED_DACL_SECURITY_INFORMATION),
+                      DACL_SECURITY_INFORMATION |
+                          (isProtected ? PROTECTED_DACL_SECURITY_INFORMATION
+                                       : UNPROTECTED_DACL_SECURITY_INFORMATION),
                       nullptr, nullptr, dacl, nullptr);
     ::LocalFree(descriptor);
 }
 
 // Renames without replacing: EEXIST when any entry (a link included) has the new name.
-bool moveNoReplace(const QByteArray& from, const QByteArray& to, int* error) {
-    const std::wstring target = win::widePath(to);
-    if (::MoveFileExW(win::widePath(from).c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+bool moveNoReplace(const std::wstring& from, const std::wstring& target, int* error) {
+    if (::MoveFileExW(from.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
         return true;
     *error = win::lastErrno();
     // A folder in the place is refused as "access denied"; it is a taken name all the same.
@@ -88,10 +92,10 @@ FileState InputFile::open(const QString& fileName) {
         return FileState::Missing;
     // Backup semantics let a folder be opened, to be told apart; a named pipe is opened without
     // waiting for its server and refused by its type before anything is read.
-    win::Handle file(::CreateFileW(win::widePath(fileName).c_str(), GENERIC_READ,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING,
-                                   FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    win::Handle file(::CreateFileW(
+        win::widePath(fileName).c_str(), GENERIC_READ,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.valid()) {
         error_ = win::lastErrno();
         return error_ == ENOENT ? FileState::Missing : FileState::Failed;
@@ -162,21 +166,20 @@ bool PendingFile::create(const QString& target, bool ownerOnly) {
     // The folder and name as given: a link in the name's place is not resolved, so the rename at
     // commit replaces the link and never the file it points to.
     const QFileInfo info(target);
-    folder_ = QFile::encodeName(info.absolutePath());
-    target_ = QFile::encodeName(info.absoluteFilePath());
+    folder_ = info.absolutePath().toUtf8();
+    target_ = info.absoluteFilePath().toUtf8();
     win::OwnerOnlySecurity ownerOnlyList(false);
     if (ownerOnly && !ownerOnlyList.attributes())
         return fail(ownerOnlyList.error());
-    const std::wstring oldFile = win::widePath(target_);
-    const QByteArray base = QFile::encodeName(info.fileName());
+    const std::wstring oldFile = widePath(target_);
+    const QByteArray base = info.fileName().toUtf8();
     // No delete sharing: while it is written, the file counts as in use for everyone else.
     const DWORD access = GENERIC_READ | GENERIC_WRITE | (ownerOnly ? 0 : WRITE_DAC);
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary_ = folder_ + '/' + pendingFileName(base);
-        const HANDLE file = ::CreateFileW(
-            win::widePath(temporary_).c_str(), access, FILE_SHARE_READ,
-            ownerOnly ? ownerOnlyList.attributes() : nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-            nullptr);
+        const HANDLE file = ::CreateFileW(widePath(temporary_).c_str(), access, FILE_SHARE_READ,
+                                          ownerOnly ? ownerOnlyList.attributes() : nullptr,
+                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             fd_ = keep(file);
             if (!ownerOnly)
@@ -248,7 +251,7 @@ bool PendingFile::commit() {
         return false;
     }
     // The rename goes to disk before it returns; a link at the target is replaced itself.
-    if (!::MoveFileExW(win::widePath(temporary_).c_str(), win::widePath(target_).c_str(),
+    if (!::MoveFileExW(widePath(temporary_).c_str(), widePath(target_).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         fail(win::lastErrno());
         discard();
@@ -263,9 +266,9 @@ PendingFile::Claim PendingFile::commitNew(const QString& target) {
         discard();
         return Claim::Failed;
     }
-    const QByteArray name = QFile::encodeName(QFileInfo(target).absoluteFilePath());
+    const QByteArray name = QFileInfo(target).absoluteFilePath().toUtf8();
     int error = 0;
-    if (!moveNoReplace(temporary_, name, &error)) {
+    if (!moveNoReplace(widePath(temporary_), widePath(name), &error)) {
         if (error == EEXIST)
             return Claim::Taken;
         fail(error);
@@ -284,13 +287,13 @@ void PendingFile::discard() {
         fd_ = -1;
     }
     if (!temporary_.isEmpty()) {
-        ::DeleteFileW(win::widePath(temporary_).c_str());
+        ::DeleteFileW(widePath(temporary_).c_str());
         temporary_.clear();
     }
 }
 
 QString PendingFile::temporaryName() const {
-    return QFile::decodeName(temporary_);
+    return QString::fromUtf8(temporary_);
 }
 
 int removePendingLeftovers(const QString& folder, const QRegularExpression& targetName) {
@@ -325,7 +328,7 @@ int removePendingLeftovers(const QString& folder, const QRegularExpression& targ
 
 bool renameNoReplace(const QString& from, const QString& to, int* error) {
     int code = 0;
-    const bool ok = moveNoReplace(QFile::encodeName(from), QFile::encodeName(to), &code);
+    const bool ok = moveNoReplace(win::widePath(from), win::widePath(to), &code);
     if (error)
         *error = code;
     return ok;

@@ -206,8 +206,8 @@ OwnerOnlySecurity::OwnerOnlySecurity(bool forFolder) {
     }
     // A protected list (nothing inherited from above) with one entry: full access for the user,
     // handed down to files and folders made inside a folder.
-    const std::wstring sddl = std::wstring(L"D:P(A;") + (forFolder ? L"OICI" : L"") + L";FA;;;" +
-                              sidText + L")";
+    const std::wstring sddl =
+        std::wstring(L"D:P(A;") + (forFolder ? L"OICI" : L"") + L";FA;;;" + sidText + L")";
     ::LocalFree(sidText);
     if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
                                                                 &descriptor_, nullptr)) {
@@ -253,8 +253,7 @@ bool deleteOnClose(HANDLE handle) {
     }
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = TRUE;
-    if (::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
-                                     sizeof disposition))
+    if (::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition))
         return true;
     const DWORD error = ::GetLastError();
     if (readOnly) {
