@@ -128,14 +128,19 @@ TEST_F(FilesTest, ReadsARegularFileAndRefusesWhatIsNone) {
 TEST_F(FilesTest, ANamedPipeIsRefusedWithoutWaitingForIt) {
     const QString name =
         QStringLiteral("\\\\.\\pipe\\velmora-files-%1").arg(::GetCurrentProcessId());
-    // A server that never answers: reading it would wait for ever.
-    const HANDLE server = ::CreateNamedPipeW(name.toStdWString().c_str(), PIPE_ACCESS_DUPLEX,
-                                             PIPE_TYPE_BYTE | PIPE_WAIT, 2, 512, 512, 0, nullptr);
-    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    // A server that never answers, with an instance for each of the two opens below: reading
+    // it would wait for ever.
+    HANDLE servers[2];
+    for (HANDLE& server : servers) {
+        server = ::CreateNamedPipeW(name.toStdWString().c_str(), PIPE_ACCESS_DUPLEX,
+                                    PIPE_TYPE_BYTE | PIPE_WAIT, 2, 512, 512, 0, nullptr);
+        ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    }
     EXPECT_EQ(readRegularFile(name, 100).state, FileState::NotRegular);
     InputFile input;
     EXPECT_EQ(input.open(name), FileState::NotRegular);
-    ::CloseHandle(server);
+    for (HANDLE server : servers)
+        ::CloseHandle(server);
 }
 
 TEST_F(FilesTest, InputFileReadsInPiecesAndSeesAChange) {
