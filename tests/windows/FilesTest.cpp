@@ -80,11 +80,13 @@ protected:
     }
 
     // A symbolic link to a folder, as an unprivileged user may make one; false where the
-    // system refuses links.
+    // system refuses links or makes one that leads nowhere (Wine 8 reports success for a link
+    // its own file system cannot follow).
     static bool linkFolder(const QString& link, const QString& target) {
         return ::CreateSymbolicLinkW(wide(link).c_str(), wide(target).c_str(),
                                      SYMBOLIC_LINK_FLAG_DIRECTORY |
-                                         SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) != 0;
+                                         SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) != 0 &&
+               QFileInfo(link).isDir();
     }
 
     // Names in a folder that look like a pending file's temporary one.
@@ -391,8 +393,8 @@ TEST_F(FilesTest, MeasuresATreeWithoutFollowingALink) {
               QSet<QString>({QStringLiteral("sub"), QStringLiteral("empty")}));
 
     if (!linkFolder(path("cache/link"), path("elsewhere")))
-        GTEST_SKIP() << "the system refuses symbolic links here (error " << ::GetLastError() << ")";
-    ASSERT_EQ(contentOf(path("cache/link/huge.bin")).size(), 5000) << "the link does not work";
+        GTEST_SKIP() << "no working symbolic link to a folder can be made here";
+    ASSERT_EQ(contentOf(path("cache/link/huge.bin")).size(), 5000);
     const FolderTreeSize linked = measureFolderTree(native(path("cache")));
     EXPECT_EQ(linked.bytes, 123);
     EXPECT_TRUE(linked.complete);
@@ -456,7 +458,8 @@ TEST_F(FilesTest, RemovingATreeLeavesALinkedFolderWhole) {
     EXPECT_FALSE(QFileInfo::exists(path("work")));
     EXPECT_EQ(contentOf(outside), "keep");
     if (!linked)
-        GTEST_SKIP() << "the system refuses symbolic links here: only the plain tree was removed";
+        GTEST_SKIP() << "no working symbolic link to a folder can be made here: only the plain "
+                        "tree was removed";
 }
 
 TEST_F(FilesTest, AFolderHandleListsAndRemovesEntries) {

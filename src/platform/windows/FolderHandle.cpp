@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <utility>
+#include <vector>
 
 namespace velmora::platform {
 
@@ -86,6 +87,39 @@ bool isGone(const std::wstring& path) {
            ::GetLastError() != ERROR_ACCESS_DENIED;
 }
 
+struct ListedEntry {
+    std::wstring name;
+    bool isFolder = false; // a real folder; a link to one is not
+};
+
+// Reads the entries of an open folder from its own handle, as the system keeps them; no other
+// open of the folder is needed (one would have to share what this handle refuses to share).
+// False when the folder could not be read to its end.
+bool listEntries(HANDLE folder, std::vector<ListedEntry>* entries) {
+    std::vector<LONGLONG> buffer(64 * 1024 / sizeof(LONGLONG));
+    const DWORD size = DWORD(buffer.size() * sizeof(LONGLONG));
+    FILE_INFO_BY_HANDLE_CLASS kind = FileFullDirectoryRestartInfo;
+    for (;;) {
+        if (!::GetFileInformationByHandleEx(folder, kind, buffer.data(), size))
+            return ::GetLastError() == ERROR_NO_MORE_FILES;
+        kind = FileFullDirectoryInfo;
+        const char* at = reinterpret_cast<const char*>(buffer.data());
+        for (;;) {
+            const auto* info = reinterpret_cast<const FILE_FULL_DIR_INFO*>(at);
+            const std::wstring name(info->FileName, info->FileNameLength / sizeof(wchar_t));
+            if (name != L"." && name != L"..") {
+                // For a reparse point the size of the extended attributes holds its tag.
+                const bool link = win::isLink(info->FileAttributes, info->EaSize);
+                entries->push_back(
+                    {name, (info->FileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !link});
+            }
+            if (info->NextEntryOffset == 0)
+                break;
+            at += info->NextEntryOffset;
+        }
+    }
+}
+
 MountProbe& mountProbe() {
     static MountProbe probe;
     return probe;
@@ -104,14 +138,10 @@ void removeContents(HANDLE folder, int depth, const MountIdentity& top) {
     if (path.empty())
         return;
     // Names are collected first: deleting while listing may make the listing skip entries.
-    std::vector<std::wstring> names;
-    {
-        win::FolderListing listing(path, false);
-        while (const WIN32_FIND_DATAW* entry = listing.next())
-            names.emplace_back(entry->cFileName);
-    }
-    for (const std::wstring& name : names) {
-        win::Handle entry(openEntry(win::joinPath(path, name)));
+    std::vector<ListedEntry> names;
+    listEntries(folder, &names);
+    for (const ListedEntry& listed : names) {
+        win::Handle entry(openEntry(win::joinPath(path, listed.name)));
         if (!entry.valid())
             continue;
         switch (kindOf(entry.get())) {
@@ -206,14 +236,11 @@ bool FolderHandle::entries(QVector<FolderEntry>* list) const {
     list->clear();
     if (fd_ < 0)
         return false;
-    const std::wstring path = pathOf(handleOf(fd_));
-    if (path.empty())
-        return false;
-    win::FolderListing listing(path, false);
-    while (const WIN32_FIND_DATAW* entry = listing.next())
-        list->push_back({QFile::encodeName(QString::fromWCharArray(entry->cFileName)),
-                         win::isRealFolder(*entry)});
-    return !listing.failed();
+    std::vector<ListedEntry> found;
+    const bool complete = listEntries(handleOf(fd_), &found);
+    for (const ListedEntry& entry : found)
+        list->push_back({QFile::encodeName(QString::fromStdWString(entry.name)), entry.isFolder});
+    return complete;
 }
 
 bool FolderHandle::contains(const QByteArray& name) const {
