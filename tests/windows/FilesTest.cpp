@@ -80,8 +80,8 @@ protected:
     }
 
     // A symbolic link to a folder, as an unprivileged user may make one; false where the
-    // system refuses links or makes one that leads nowhere (Wine 8 reports success for a link
-    // its own file system cannot follow).
+    // system refuses links or reports one made that does not lead to its target (Wine 8
+    // reports success and leaves nothing in the place).
     static bool linkFolder(const QString& link, const QString& target) {
         return ::CreateSymbolicLinkW(wide(link).c_str(), wide(target).c_str(),
                                      SYMBOLIC_LINK_FLAG_DIRECTORY |
