@@ -4,6 +4,7 @@
 #include "platform/FileLock.h"
 #include "platform/FileTree.h"
 #include "platform/FolderHandle.h"
+#include "platform/RuntimeFolder.h"
 #include "platform/StreamFile.h"
 
 #include <QDir>
@@ -334,6 +335,21 @@ TEST_F(FilesTest, PrivateFoldersAreFreshEachTime) {
     EXPECT_TRUE(createNewFile(first + "/out.txt", "x", &error));
     EXPECT_TRUE(makePrivateFolder(path("missing"), QStringLiteral("w-"), &error).isEmpty());
     EXPECT_EQ(error, ENOENT);
+}
+
+// ---- the runtime folder ----
+
+TEST_F(FilesTest, TheRuntimeFolderIsTheUsersOwnTemporaryFolder) {
+    EXPECT_EQ(QDir(runtimeFolder()).canonicalPath(), QDir(QDir::tempPath()).canonicalPath());
+    const QString own = privateRuntimeFolder();
+    ASSERT_FALSE(own.isEmpty());
+    EXPECT_TRUE(QFileInfo(own).isDir());
+    EXPECT_EQ(privateRuntimeFolder(), own); // found again and taken again
+    EXPECT_EQ(socketPlace(own + "/Proj-none"), SocketPlace::Free);
+    const QString taken = write("Proj", "x");
+    EXPECT_EQ(socketPlace(taken), SocketPlace::Other);
+    EXPECT_FALSE(removeSocketFile(taken));
+    EXPECT_EQ(contentOf(taken), "x");
 }
 
 // ---- locks ----
