@@ -1,13 +1,16 @@
 #pragma once
 
+#include "platform/NativeHandle.h"
+
 #include <QString>
 
 namespace velmora::platform {
 
-// An exclusive advisory lock on a small lock file, held for the lifetime of the object. Programs
-// that read, change and write back a shared file take it around the whole change, so two of them
-// never lose each other's update. The lock file itself is never removed (removing it would let a
-// third program lock a new file while the first still holds the old one).
+// An exclusive lock on a small lock file (advisory on Linux, a byte-range lock on Windows), held
+// for the lifetime of the object. Programs that read, change and write back a shared file take it
+// around the whole change, so two of them never lose each other's update. The lock file itself is
+// never removed (removing it would let a third program lock a new file while the first still holds
+// the old one).
 class FileLock {
 public:
     FileLock() = default;
@@ -24,7 +27,7 @@ public:
     int errorCode() const { return error_; }
 
 private:
-    int fd_ = -1;
+    NativeHandle fd_ = -1;
     int error_ = 0;
 };
 

@@ -15,9 +15,9 @@ struct FolderTreeSize {
     bool complete = true; // every subfolder could be read
 };
 
-// Adds up the sizes of every file below a folder by walking directory entries with fstatat.
-// Symbolic links inside the folder are neither followed nor counted; the folder itself may be
-// reached through one.
+// Adds up the sizes of every file below a folder by walking its directory entries. Symbolic
+// links (and on Windows junctions) inside the folder are neither followed nor counted; the
+// folder itself may be reached through one.
 FolderTreeSize measureFolderTree(const QString& folder);
 // The same for a folder named by its path as the file system spells it.
 FolderTreeSize measureFolderTree(const QByteArray& nativeFolder);
@@ -51,8 +51,9 @@ private:
 QStringList listSubfolders(const QString& folder);
 
 // True when the file is held by a running process: another process has it open, or holds a
-// lock on it. On Linux a file in use can be deleted, so the lock marker of a running program
-// must be tested this way before it is taken for stale.
+// lock on it (on Windows: has it open without letting it be deleted). On Linux a file in use can
+// be deleted, so the lock marker of a running program must be tested this way before it is
+// taken for stale.
 bool isFileInUse(const QString& fileName);
 bool isFileInUse(const QByteArray& nativeFileName);
 

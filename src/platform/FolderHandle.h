@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NativeHandle.h"
+
 #include <QByteArray>
 #include <QVector>
 #include <QtGlobal>
@@ -13,16 +15,17 @@ enum class PathKind { Missing, Folder, Link, Other };
 PathKind pathKind(const QByteArray& path);
 
 // The mounted file system an open file lies on: its device and the kernel's mount ID, so that a
-// bind mount of a folder of the same device counts as a file system of its own too.
+// bind mount of a folder of the same device counts as a file system of its own too. On Windows
+// the device is the volume's serial number.
 struct MountIdentity {
     quint64 device = 0;
     quint64 mount = 0; // 0 where the kernel does not tell
     bool operator==(const MountIdentity&) const = default;
 };
-MountIdentity mountOf(int fd);
+MountIdentity mountOf(NativeHandle fd);
 // Lets a test stand a folder in for a mount point without mounting anything: the probe answers
 // in place of mountOf. An empty probe restores the real one.
-using MountProbe = std::function<MountIdentity(int fd)>;
+using MountProbe = std::function<MountIdentity(NativeHandle fd)>;
 void setMountProbe(MountProbe probe);
 
 struct FolderEntry {
@@ -31,10 +34,10 @@ struct FolderEntry {
 };
 
 // A folder opened for clearing. The last component of its path is never followed when it is a
-// symbolic link (the open fails), and everything below it is reached relative to the open
-// folder, so a link inside can only ever be removed as a link, never followed. Deleting never
-// crosses into another mounted file system (as rm --one-file-system): a folder mounted below
-// keeps its contents, and what holds it cannot be removed.
+// symbolic link (or, on Windows, a junction: the open fails), and everything below it is reached
+// through the open folder, so a link inside can only ever be removed as a link, never followed.
+// Deleting never crosses into another mounted file system (as rm --one-file-system): a folder
+// mounted below keeps its contents, and what holds it cannot be removed.
 class FolderHandle {
 public:
     enum LastComponent { NoFollow, FollowLink };
@@ -61,7 +64,7 @@ public:
     bool removeTree(const QByteArray& name) const;
 
 private:
-    int fd_ = -1;
+    NativeHandle fd_ = -1;
 };
 
 // Deletes a folder with all its contents (see FolderHandle::removeTree); a symbolic link in

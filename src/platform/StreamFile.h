@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileAccess.h"
+#include "platform/NativeHandle.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
@@ -34,7 +35,7 @@ public:
     bool changedSinceOpen() const;
 
 private:
-    int fd_ = -1;
+    NativeHandle fd_ = -1;
     qint64 size_ = 0;
     qint64 modified_ = 0;
     qint64 modifiedNs_ = 0;
@@ -80,8 +81,8 @@ private:
     bool fail(int code);
     bool finishWriting();
 
-    int fd_ = -1;
-    QByteArray folder_;
+    NativeHandle fd_ = -1;
+    QByteArray folder_; // paths in the file system's spelling (UTF-8 on Windows)
     QByteArray target_;
     QByteArray temporary_;
     qint64 position_ = 0;
@@ -101,8 +102,8 @@ int removePendingLeftovers(const QString& folder, const QRegularExpression& targ
 bool renameNoReplace(const QString& from, const QString& to, int* error = nullptr);
 
 // Makes a fresh folder inside folder, named namePrefix + six random characters, that only this
-// user can enter (0700): what is written in it cannot be redirected by another user. Empty on
-// failure (*error tells why).
+// user can enter (0700; on Windows an access list naming the user alone): what is written in it
+// cannot be redirected by another user. Empty on failure (*error tells why).
 QString makePrivateFolder(const QString& folder, const QString& namePrefix, int* error = nullptr);
 
 } // namespace velmora::platform

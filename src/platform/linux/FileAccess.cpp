@@ -1,5 +1,5 @@
 #include "platform/FileAccess.h"
-#include "platform/StreamFile.h"
+#include "platform/ErrnoText.h"
 
 #include <QFile>
 
@@ -120,17 +120,6 @@ RawFile readRegularFile(const QString& fileName, qint64 maxBytes) {
     return result;
 }
 
-bool replaceFileContent(const QString& fileName, const QByteArray& bytes, int* errorCode,
-                        bool ownerOnly) {
-    PendingFile file;
-    if (file.create(fileName, ownerOnly) && file.write(bytes.constData(), bytes.size()) &&
-        file.commit())
-        return true;
-    if (errorCode)
-        *errorCode = file.errorCode();
-    return false;
-}
-
 bool createNewFile(const QString& fileName, const QByteArray& bytes, int* errorCode) {
     const auto fail = [errorCode](int code) {
         if (errorCode)
@@ -156,45 +145,12 @@ bool createNewFile(const QString& fileName, const QByteArray& bytes, int* errorC
 }
 
 QString systemErrorText(int code) {
-    switch (code) {
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("нет прав доступа");
-    case ENOENT:
-        return QStringLiteral("файл или каталог не найден");
-    case ENOTDIR:
-        return QStringLiteral("часть пути не является каталогом");
-    case EISDIR:
-        return QStringLiteral("на этом месте находится каталог");
-    case ENOSPC:
-        return QStringLiteral("на диске нет свободного места");
-    case EDQUOT:
-        return QStringLiteral("превышена дисковая квота");
-    case EFBIG:
-        return QStringLiteral("превышен допустимый размер файла");
-    case EIO:
-        return QStringLiteral("ошибка ввода-вывода");
-    case EROFS:
-        return QStringLiteral("файловая система доступна только для чтения");
-    case ELOOP:
-        return QStringLiteral("слишком много символических ссылок");
-    case ENAMETOOLONG:
-        return QStringLiteral("слишком длинное имя");
-    case EBUSY:
-        return QStringLiteral("файл занят");
-    case EEXIST:
-        return QStringLiteral("файл с таким именем уже есть");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("открыто слишком много файлов");
-    case ENXIO:
-    case ENODEV:
-        return QStringLiteral("устройство недоступно");
-    default:
-        return QStringLiteral("системная ошибка %1 (%2)")
-            .arg(code)
-            .arg(QString::fromLocal8Bit(std::strerror(code)));
-    }
+    const QString known = errnoText(code);
+    if (!known.isNull())
+        return known;
+    return QStringLiteral("системная ошибка %1 (%2)")
+        .arg(code)
+        .arg(QString::fromLocal8Bit(std::strerror(code)));
 }
 
 } // namespace velmora::platform

@@ -1,4 +1,5 @@
 #include "platform/FileTree.h"
+#include "platform/FolderTreeSteps.h"
 
 #include <QFile>
 
@@ -11,11 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace velmora::platform {
@@ -55,19 +52,10 @@ struct DirentBuffers {
     static constexpr std::size_t kKept = 8;
 };
 
-// Takes an open subfolder off a walk to be walked by another thread; false leaves it to the
-// walk itself.
-struct Handoff {
-    virtual bool offer(int dirFd, int depth) = 0;
-
-protected:
-    ~Handoff() = default;
-};
-
 // Walks the open folder dirFd (taken over and closed here). A failed read of the entries ends
 // the folder's list, as the end of the entries does.
 void walk(int dirFd, int depth, FolderTreeSize& total, DirentBuffers& buffers,
-          Handoff* handoff = nullptr) {
+          treewalk::Handoff* handoff = nullptr) {
     char* const buffer = buffers.at(depth);
     for (;;) {
         const ssize_t got = getdents64(dirFd, buffer, DirentBuffers::kSize);
@@ -101,8 +89,11 @@ void walk(int dirFd, int depth, FolderTreeSize& total, DirentBuffers& buffers,
                 total.complete = false;
                 continue;
             }
-            if (handoff && handoff->offer(child, depth + 1))
-                continue;
+            if (handoff) {
+                treewalk::OpenFolder opened{child, {}};
+                if (handoff->offer(opened, depth + 1))
+                    continue;
+            }
             walk(child, depth + 1, total, buffers, handoff);
         }
     }
@@ -151,153 +142,23 @@ FolderTreeSize measureFolderTree(const QString& folder) {
     return measureFolderTree(QFile::encodeName(folder));
 }
 
-namespace {
+namespace treewalk {
 
-// One folder of a FolderTreeWalk: its parts, walked by whichever threads, add up here.
-struct WalkRoot {
-    qsizetype index = 0;
-    bool exists = false;
-    std::atomic<qint64> bytes{0};
-    std::atomic<bool> complete{true};
-    std::atomic<int> parts{1}; // parts not finished yet: the folder itself and the handed-off ones
-};
-
-struct WalkPart {
-    WalkRoot* root = nullptr;
-    int dirFd = -1;
-    int depth = 0;
-};
-
-} // namespace
-
-struct FolderTreeWalk::State {
-    QList<QByteArray> folders;
-    Measured onMeasured;
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<WalkPart> parts; // subfolders handed off, waiting for a thread
-    qsizetype next = 0;         // the next folder to start
-    int open = 0;               // folders started and not yet measured
-    bool stopped = false;
-    std::atomic<int> idle{0}; // threads waiting for work
-    std::mutex delivery;
-
-    void finish(WalkRoot* root, const FolderTreeSize& part) {
-        root->bytes.fetch_add(part.bytes, std::memory_order_relaxed);
-        if (!part.complete)
-            root->complete.store(false, std::memory_order_relaxed);
-        if (root->parts.fetch_sub(1, std::memory_order_acq_rel) != 1)
-            return;
-        FolderTreeSize size;
-        size.exists = root->exists;
-        size.bytes = root->bytes.load(std::memory_order_relaxed);
-        size.complete = root->complete.load(std::memory_order_relaxed);
-        {
-            const std::lock_guard lock(delivery);
-            onMeasured(root->index, size);
-        }
-        delete root;
-        {
-            const std::lock_guard lock(mutex);
-            --open;
-        }
-        changed.notify_all();
-    }
-};
-
-namespace {
-
-// Hands subfolders of one folder's walk to the threads waiting for work, a few at a time.
-class RootHandoff final : public Handoff {
-public:
-    RootHandoff(FolderTreeWalk::State& state, WalkRoot* root)
-        : state_(state)
-        , root_(root) {}
-
-    bool offer(int dirFd, int depth) override {
-        const int idle = state_.idle.load(std::memory_order_relaxed);
-        if (idle == 0)
-            return false;
-        {
-            const std::lock_guard lock(state_.mutex);
-            if (state_.parts.size() >= static_cast<std::size_t>(idle))
-                return false;
-            root_->parts.fetch_add(1, std::memory_order_relaxed);
-            state_.parts.push_back({root_, dirFd, depth});
-        }
-        state_.changed.notify_one();
-        return true;
-    }
-
-private:
-    FolderTreeWalk::State& state_;
-    WalkRoot* root_;
-};
-
-} // namespace
-
-FolderTreeWalk::FolderTreeWalk(const QList<QByteArray>& nativeFolders, Measured onMeasured)
-    : state_(std::make_unique<State>()) {
-    state_->folders = nativeFolders;
-    state_->onMeasured = std::move(onMeasured);
+bool openRoot(const QByteArray& nativeFolder, FolderTreeSize& total, OpenFolder* folder) {
+    folder->handle = openTop(nativeFolder, total);
+    return folder->handle >= 0;
 }
 
-FolderTreeWalk::~FolderTreeWalk() = default;
-
-void FolderTreeWalk::stop() {
-    const std::lock_guard lock(state_->mutex);
-    state_->stopped = true;
+void walkOpened(OpenFolder& folder, int depth, FolderTreeSize& total, Handoff* handoff) {
+    walk(folder.handle, depth, total, threadBuffers(), handoff);
+    folder.handle = -1;
 }
 
-void FolderTreeWalk::work() {
-    State& state = *state_;
-    DirentBuffers& buffers = threadBuffers();
-    for (;;) {
-        WalkPart part;
-        qsizetype index = -1;
-        {
-            std::unique_lock lock(state.mutex);
-            for (;;) {
-                if (!state.parts.empty()) {
-                    part = state.parts.front();
-                    state.parts.pop_front();
-                    break;
-                }
-                if (!state.stopped && state.next < state.folders.size()) {
-                    index = state.next++;
-                    ++state.open;
-                    break;
-                }
-                if (state.open == 0)
-                    break;
-                state.idle.fetch_add(1, std::memory_order_relaxed);
-                state.changed.wait(lock);
-                state.idle.fetch_sub(1, std::memory_order_relaxed);
-            }
-        }
-        if (!part.root && index < 0)
-            break;
-        FolderTreeSize total;
-        if (part.root) {
-            RootHandoff handoff(state, part.root);
-            walk(part.dirFd, part.depth, total, buffers, &handoff);
-            state.finish(part.root, total);
-            continue;
-        }
-        auto* root = new WalkRoot;
-        root->index = index;
-        const int fd = openTop(state.folders[index], total);
-        root->exists = total.exists;
-        if (fd >= 0) {
-            RootHandoff handoff(state, root);
-            walk(fd, 0, total, buffers, &handoff);
-        }
-        state.finish(root, total);
-    }
-    buffers.release();
-    // The last folder measured: the threads still waiting may go.
-    state.changed.notify_all();
+void walkThreadDone() {
+    threadBuffers().release();
 }
+
+} // namespace treewalk
 
 QStringList listSubfolders(const QString& folder) {
     QStringList names;

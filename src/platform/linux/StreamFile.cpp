@@ -1,10 +1,10 @@
 #include "platform/StreamFile.h"
 
 #include "platform/FileTree.h"
+#include "platform/PendingNames.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QVector>
 
 #include <cerrno>
@@ -22,12 +22,8 @@ namespace {
 // A fresh file beside the target, made with O_EXCL so nothing that already exists is opened.
 int createTemporary(const QByteArray& folder, const QByteArray& base, QByteArray* name,
                     mode_t mode) {
-    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray suffix(8, 'x');
-        for (char& c : suffix)
-            c = alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet - 1))];
-        *name = folder + "/." + base + '.' + suffix + ".tmp";
+        *name = folder + '/' + pendingFileName(base);
         const int fd =
             ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0 || errno != EEXIST)
@@ -260,10 +256,7 @@ PendingFile::Claim PendingFile::commitNew(const QString& target) {
 }
 
 int removePendingLeftovers(const QString& folder, const QRegularExpression& targetName) {
-    // "." + target + "." + eight characters of the alphabet + ".tmp", as createTemporary makes.
-    static const QRegularExpression shape(QStringLiteral("^\\.(.+)\\.[a-z0-9]{8}\\.tmp$"));
-    const QRegularExpression whole(QRegularExpression::anchoredPattern(targetName.pattern()),
-                                   targetName.patternOptions());
+    const PendingLeftoverNames leftovers(targetName);
     const QByteArray path = QFile::encodeName(folder);
     const int dirFd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
@@ -275,10 +268,7 @@ int removePendingLeftovers(const QString& folder, const QRegularExpression& targ
     }
     QVector<QByteArray> names;
     while (dirent* entry = ::readdir(dir)) {
-        const QRegularExpressionMatch m = shape.match(QFile::decodeName(entry->d_name));
-        if (!m.hasMatch())
-            continue;
-        if (whole.match(m.captured(1)).hasMatch())
+        if (leftovers.matches(QFile::decodeName(entry->d_name)))
             names << QByteArray(entry->d_name);
     }
     int removed = 0;
