@@ -4,20 +4,26 @@
 
 namespace velmora::platform {
 
-// Start with the user's session: a freedesktop autostart entry named "VelmoraAutorun.desktop" in
-// $XDG_CONFIG_HOME/autostart/. Its presence, not any setting, is the state.
+// Start with the user's session. Its presence, not any setting, is the state.
+// - Windows: the value "VelmoraAutorun" of the per-user Run key
+//   (HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Run), holding the quoted
+//   executable path.
+// - Linux: a freedesktop autostart entry named "VelmoraAutorun.desktop" in
+//   $XDG_CONFIG_HOME/autostart/.
 namespace autostart {
 
-// The folder that holds the entries ($XDG_CONFIG_HOME/autostart, default ~/.config/autostart).
+// The place that holds the entries of every program: the Run key (its full registry path) on
+// Windows; on Linux the folder $XDG_CONFIG_HOME/autostart (default ~/.config/autostart).
 QString folder();
-// The full name of our entry.
+// Where our entry is, for messages: the registry value's full path, or the entry file's.
 QString entryPath();
 // Whether an entry of our name exists (the name compared without regard to case).
 bool exists();
-// The text of an entry that starts the given executable.
+// What our entry holds to start the given executable: the value's text (the quoted path) on
+// Windows, the entry file's text on Linux; UTF-8.
 QByteArray entryText(const QString& executable);
-// Writes the entry for the executable, creating the folder when needed. Returns false with error
-// filled on failure.
+// Writes the entry for the executable, creating the key or folder when needed. Returns false with
+// error filled on failure.
 bool create(const QString& executable, QString* error = nullptr);
 // Removes every entry of our name. Returns false with error filled on failure.
 bool remove(QString* error = nullptr);

@@ -6,6 +6,10 @@
 #include <QLocalSocket>
 #include <QThread>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace velmora::platform {
 
 namespace {
@@ -49,10 +53,27 @@ SingleInstance::~SingleInstance() {
     for (const QPointer<QLocalSocket>& socket : clients_)
         if (socket)
             socket->disconnect(this);
+#ifdef Q_OS_WIN
+    if (mutex_)
+        CloseHandle(mutex_);
+#endif
 }
 
 SingleInstance::Role SingleInstance::start() {
     path_ = choosePath(name_);
+#ifdef Q_OS_WIN
+    // The system removes the mutex with the last process that holds it, so finding it made
+    // already proves a live first instance, which is then asked to come forward.
+    mutex_ = CreateMutexW(nullptr, FALSE, reinterpret_cast<const wchar_t*>(name_.utf16()));
+    const DWORD mutexError = GetLastError();
+    if (mutexError == ERROR_ALREADY_EXISTS || (!mutex_ && mutexError == ERROR_ACCESS_DENIED)) {
+        // The first instance may take the foreground: a program the user just started may give it.
+        AllowSetForegroundWindow(ASFW_ANY);
+        if (!path_.isEmpty())
+            tellFirstInstance();
+        return Role::Second;
+    }
+#endif
     if (path_.isEmpty())
         return Role::Unavailable;
     server_.setSocketOptions(QLocalServer::NoOptions);

@@ -11,7 +11,9 @@ class QLocalSocket;
 
 namespace velmora::platform {
 
-// One running instance per user session, marked by a local socket in the user's runtime folder.
+// One running instance per user session, marked by a local socket in the user's runtime folder
+// and, on Windows, also by a named mutex of the same name, which tells a later instance that a
+// first one runs even before the first listens (or when it cannot).
 //
 // The first instance listens on the socket; a later one connects, sends "activate", waits a
 // moment for the answer "ok" and ends, and the first instance answers by bringing its window
@@ -77,6 +79,9 @@ private:
     QLocalServer server_;
     QTimer watch_;
     QList<QPointer<QLocalSocket>> clients_; // oldest first
+#ifdef Q_OS_WIN
+    void* mutex_ = nullptr; // the named mutex's handle, held while the object lives
+#endif
 };
 
 } // namespace velmora::platform

@@ -78,13 +78,4 @@ bool remove(QString* error) {
     return true;
 }
 
-bool sync(bool wanted, const QString& executable, QString* error) {
-    const bool present = exists();
-    if (wanted && !present)
-        return create(executable, error);
-    if (!wanted && present)
-        return remove(error);
-    return true;
-}
-
 } // namespace velmora::platform::autostart

@@ -1,4 +1,5 @@
 #include "platform/SecretStore.h"
+#include "platform/SecretForms.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +16,8 @@ namespace velmora::platform {
 
 namespace {
 
-// "VLM" + "S"(ecret) + format version. Version 1: XSalsa20-Poly1305 secretbox, 24-byte nonce.
-constexpr char kMagic[] = {'V', 'L', 'M', 'S'};
+// The magic, then the format version. Version 1: XSalsa20-Poly1305 secretbox, 24-byte nonce.
+constexpr const char (&kMagic)[4] = secretforms::kSealedMagic;
 constexpr char kVersion = 1;
 constexpr int kHeaderSize = int(sizeof(kMagic)) + 1;
 
@@ -160,8 +161,12 @@ bool sealSecret(const QByteArray& plain, QByteArray* sealed, QString* error) {
 }
 
 UnsealResult unsealSecret(const QByteArray& sealed, QByteArray* plain, QString* error) {
-    if (sealed.size() < int(sizeof(kMagic)) ||
-        std::memcmp(sealed.constData(), kMagic, sizeof(kMagic)) != 0)
+    // Read as the older form, a Windows blob would give a garbage password.
+    if (secretforms::isWindowsProtected(sealed)) {
+        *error = QStringLiteral("Пароль защищён средствами Windows и в Linux не открывается");
+        return UnsealResult::Failed;
+    }
+    if (!secretforms::isSealedOnLinux(sealed))
         return UnsealResult::NotSealed;
     if (sealed.size() < kHeaderSize || sealed[int(sizeof(kMagic))] != kVersion) {
         *error = QStringLiteral("Неизвестный формат защищённого пароля");

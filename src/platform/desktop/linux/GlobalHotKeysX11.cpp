@@ -67,10 +67,6 @@ GlobalHotKeys::~GlobalHotKeys() {
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-QString GlobalHotKeys::atomName(quint16 modifiers, quint16 vk) {
-    return QStringLiteral("HotKeyStarter") + QString::number(vk + modifiers);
-}
-
 quint16 GlobalHotKeys::AddHotKey(quint16 modifiers, quint16 vk) {
     const quint16 id = static_cast<quint16>(vk + modifiers);
     if (isRegistered(id))
@@ -121,28 +117,6 @@ void GlobalHotKeys::ungrab(const Grab& grab) {
         for (const quint16 lock : kLockVariants)
             xcb_ungrab_key(x11_->connection, code, x11_->root, grab.modifiers | lock);
     xcb_flush(x11_->connection);
-}
-
-void GlobalHotKeys::RemoveHotKey(quint16 id) {
-    for (qsizetype i = 0; i < grabs_.size(); ++i) {
-        if (grabs_[i].id == id) {
-            ungrab(grabs_[i]);
-            grabs_.removeAt(i);
-            return;
-        }
-    }
-}
-
-void GlobalHotKeys::removeAll() {
-    while (!grabs_.isEmpty())
-        RemoveHotKey(grabs_.first().id);
-}
-
-bool GlobalHotKeys::isRegistered(quint16 id) const {
-    for (const Grab& g : grabs_)
-        if (g.id == id)
-            return true;
-    return false;
 }
 
 bool GlobalHotKeys::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
