@@ -223,6 +223,11 @@ int scheduleRemove(const QStringList& args) {
 
 int scheduleCommand(const QStringList& arguments) {
     const QString what = arguments.value(0);
+    QString unavailable;
+    if (!platform::userServicesAvailable(&unavailable)) {
+        printErr(QStringLiteral("Расписание недоступно: %1.\n").arg(unavailable));
+        return 1;
+    }
     if (what == "backup")
         return scheduleBackup(arguments.mid(1));
     if (what == "list" && arguments.size() == 1)

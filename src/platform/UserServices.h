@@ -10,4 +10,8 @@ namespace velmora::platform {
 // Windows has no systemd: there it always fails, saying so in output.
 bool runUserSystemctl(const QStringList& arguments, QString* output);
 
+// Whether this system has the user's service manager at all; false with the reason in why (on
+// Windows), so that nothing is written for a timer that could never run.
+bool userServicesAvailable(QString* why);
+
 } // namespace velmora::platform

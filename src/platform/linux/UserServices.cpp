@@ -27,4 +27,8 @@ bool runUserSystemctl(const QStringList& arguments, QString* output) {
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+bool userServicesAvailable(QString* /*why*/) {
+    return true;
+}
+
 } // namespace velmora::platform

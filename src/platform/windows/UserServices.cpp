@@ -2,10 +2,14 @@
 
 namespace velmora::platform {
 
-bool runUserSystemctl(const QStringList& /*arguments*/, QString* output) {
-    if (output)
-        *output = QStringLiteral("копии по расписанию через systemd в Windows недоступны");
+bool userServicesAvailable(QString* why) {
+    if (why)
+        *why = QStringLiteral("копии по расписанию через systemd в Windows недоступны");
     return false;
+}
+
+bool runUserSystemctl(const QStringList& /*arguments*/, QString* output) {
+    return userServicesAvailable(output);
 }
 
 } // namespace velmora::platform
