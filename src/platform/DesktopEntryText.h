@@ -6,7 +6,8 @@
 namespace velmora::platform {
 
 // The text rules of freedesktop desktop entries (".desktop" files), shared by every entry the
-// program writes.
+// program writes on Linux (shortcuts, start with the system). Plain text rules, built on every
+// system.
 
 // A string value: backslash, line feed, carriage return and tab written as the escapes "\\\\",
 // "\\n", "\\r", "\\t", and a leading blank as "\\s", so no value can end its line early or start

@@ -15,7 +15,10 @@ Starter& currentStarter() {
 
 bool startDetached(const QString& program, const QStringList& arguments,
                    const QString& workingFolder, QString* error) {
-    const StartRequest request{program, arguments, workingFolder};
+    return startDetached(StartRequest{program, arguments, workingFolder, QString()}, error);
+}
+
+bool startDetached(const StartRequest& request, QString* error) {
     const Starter& starter = currentStarter();
     return starter ? starter(request, error) : startDetachedProcess(request, error);
 }

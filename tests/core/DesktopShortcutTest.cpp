@@ -4,6 +4,7 @@
 #include "core/launch/PlatformArguments.h"
 #include "core/params/InfobaseParams.h"
 #include "core/settings/ShellFolder.h"
+#include "platform/ShellShortcut.h"
 #include "support/Sandbox.h"
 
 #include <QDir>
@@ -17,6 +18,18 @@ using namespace velmora::shortcuts;
 using velmora::test::RecordingSink;
 
 namespace {
+
+// The desktop entry the shell's shortcut file is on Linux, for a program and its arguments.
+QByteArray DesktopEntryText(const QString& program, const QStringList& arguments,
+                            const QString& workDir, const QString& name, const QString& comment) {
+    velmora::platform::ShellShortcut shortcut;
+    shortcut.target = program;
+    shortcut.argumentList = arguments;
+    shortcut.workingFolder = workDir;
+    shortcut.name = name;
+    shortcut.description = comment;
+    return velmora::platform::shellShortcutFile(shortcut);
+}
 
 // The Exec line read back as a launcher that follows the desktop-entry rules reads it: first the
 // escapes of a string value, then the quoting; "%%" is one "%".

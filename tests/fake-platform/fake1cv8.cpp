@@ -1,8 +1,11 @@
 // A stand-in for the 1C platform's executables.
 //
 // Every run appends one JSON line {"argv": [...], "cwd": "..."} to the file named by $FAKE1C_LOG
-// (argv[0] included, as the program was called). For the batch keys it writes what the platform
-// writes: "/DumpIB f" and "/DumpCfg f" write the file f, "/Out f" writes a message text to f,
+// (argv[0] included, as the program was called). On Windows the line also holds "commandLine":
+// the command line exactly as the program received it, before any splitting, and argv is that
+// line split the way a Windows program's C runtime splits it. For the batch keys it writes what the
+// platform writes: "/DumpIB f" and "/DumpCfg f" write the file f, "/Out f" writes a message text to
+// f,
 // "/DumpResult f" writes the exit code to f; the test and repair run ("/IBCheckAndRepair") reports
 // in its "/Out" text. An unload names the infobase it came from ("/F<folder>" or the
 // "/IBConnectionString" value). $FAKE1C_EXIT sets the exit code (default 0) and
@@ -22,11 +25,46 @@
 #include <QThread>
 
 #include <cstdio>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <shellapi.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
+#ifdef Q_OS_WIN
+// The narrow argv of a Windows program is in the ANSI code page and loses every letter outside
+// it: the wide command line is split instead, by the same rules.
+QStringList arguments(int, char**) {
+    QStringList list;
+    int count = 0;
+    wchar_t** words = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    for (int i = 0; words && i < count; ++i)
+        list << QString::fromWCharArray(words[i]);
+    ::LocalFree(words);
+    return list;
+}
+
+// Appends the line with one write on a handle opened for appending only, so that runs that
+// overlap never interleave their lines.
+bool appendLine(const QString& logName, const QByteArray& line) {
+    const HANDLE file = ::CreateFileW(reinterpret_cast<const wchar_t*>(logName.utf16()),
+                                      FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const bool ok = ::WriteFile(file, line.constData(), DWORD(line.size()), &written, nullptr) &&
+                    written == DWORD(line.size());
+    ::CloseHandle(file);
+    return ok;
+}
+#else
 QStringList arguments(int argc, char** argv) {
     QStringList list;
     for (int i = 0; i < argc; ++i)
@@ -36,22 +74,30 @@ QStringList arguments(int argc, char** argv) {
 
 // Appends the line with one write() on an O_APPEND descriptor, so that runs that overlap never
 // interleave their lines.
+bool appendLine(const QString& logName, const QByteArray& line) {
+    const int fd = ::open(QFile::encodeName(logName).constData(),
+                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, line.constData(), size_t(line.size())) == line.size();
+    ::close(fd);
+    return ok;
+}
+#endif
+
 void appendLog(const QStringList& argv) {
-    const QByteArray logName = qgetenv("FAKE1C_LOG");
+    const QString logName = qEnvironmentVariable("FAKE1C_LOG");
     if (logName.isEmpty())
         return;
     QJsonObject record;
     record["argv"] = QJsonArray::fromStringList(argv);
     record["cwd"] = QDir::currentPath();
+#ifdef Q_OS_WIN
+    record["commandLine"] = QString::fromWCharArray(::GetCommandLineW());
+#endif
     const QByteArray line = QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
-    const int fd = ::open(logName.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    if (!appendLine(logName, line))
         std::perror("fake1cv8: log");
-        return;
-    }
-    if (::write(fd, line.constData(), size_t(line.size())) != line.size())
-        std::perror("fake1cv8: log");
-    ::close(fd);
 }
 
 // The value that follows the key, or a null string when the key is absent.

@@ -3,6 +3,7 @@
 #include "core/io/FileRead.h"
 #include "core/launch/PlatformArguments.h"
 #include "core/text/TextDecoding.h"
+#include "platform/ShellShortcut.h"
 
 #include <QLocale>
 #include <QStandardPaths>
@@ -223,6 +224,9 @@ bool readDesktopEntry(const QString& fileName, DesktopEntry* entry, const QStrin
 }
 
 QStringList ReadShellLink(const QString& fileName, const QString& locale) {
+    platform::ShellShortcut link;
+    if (platform::readShellShortcut(fileName, &link))
+        return {link.workingFolder, link.target, link.description, link.arguments};
     DesktopEntry entry;
     if (!readDesktopEntry(fileName, &entry, locale))
         return {};

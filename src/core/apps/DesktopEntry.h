@@ -32,9 +32,10 @@ QStringList splitExec(const QString& exec);
 // 1 MiB, not text) or is no desktop entry. locale empty: the user's.
 bool readDesktopEntry(const QString& fileName, DesktopEntry* entry, const QString& locale = {});
 
-// The shortcut's four values in this order: working folder, program, description, arguments
-// (joined into one parameter text that splits back into the same list); an empty list when the
-// file cannot be read as a desktop entry.
+// The shortcut's four values in this order: working folder, program, description, arguments.
+// A shell link of the system (platform::readShellShortcut, Windows) gives its argument text as it
+// stands; a desktop entry's arguments are joined into one parameter text that splits back into the
+// same list. An empty list when the file can be read as neither.
 QStringList ReadShellLink(const QString& fileName, const QString& locale = {});
 
 } // namespace velmora::apps

@@ -1,6 +1,7 @@
 #include "core/apps/ShortcutFolders.h"
 
 #include "core/settings/ShellFolder.h"
+#include "platform/ShellShortcut.h"
 
 #include <QCollator>
 #include <QDir>
@@ -11,8 +12,6 @@
 namespace velmora::apps {
 
 namespace {
-
-const QString kPattern = QStringLiteral("*.desktop");
 
 QStringList sortedNames(const QDir& dir, QDir::Filters filters, const QStringList& patterns) {
     QStringList names = dir.entryList(patterns, filters, QDir::NoSort);
@@ -35,13 +34,14 @@ QVector<ShortcutFile> listShortcuts(const QString& folder, bool subfolders) {
         return found;
     const QString base = withSlash(folder);
     const QDir dir(base);
-    for (const QString& name : sortedNames(dir, QDir::Files, {kPattern}))
+    const QString pattern = '*' + platform::shellShortcutExtension();
+    for (const QString& name : sortedNames(dir, QDir::Files, {pattern}))
         found.append({name, base + name});
     if (!subfolders)
         return found;
     for (const QString& sub : sortedNames(dir, QDir::Dirs | QDir::NoDotAndDotDot, {})) {
         const QDir subDir(base + sub);
-        for (const QString& name : sortedNames(subDir, QDir::Files, {kPattern}))
+        for (const QString& name : sortedNames(subDir, QDir::Files, {pattern}))
             found.append({sub + '/' + name, base + sub + '/' + name});
     }
     return found;

@@ -7,14 +7,15 @@
 namespace velmora::apps {
 
 // A shortcut found in a folder: its name relative to that folder ("name.desktop" or
-// "subfolder/name.desktop") and its full path.
+// "subfolder/name.desktop"; ".lnk" on Windows) and its full path.
 struct ShortcutFile {
     QString shown;
     QString path;
 };
 
-// The desktop entries ("*.desktop") directly in the folder, then, with subfolders, those directly
-// in each of its subfolders (one level only). Names sort as a file browser lists them, by name.
+// The shell's shortcut files (platform::shellShortcutExtension(): "*.desktop", "*.lnk") directly
+// in the folder, then, with subfolders, those directly in each of its subfolders (one level only).
+// Names sort as a file browser lists them, by name.
 QVector<ShortcutFile> listShortcuts(const QString& folder, bool subfolders);
 
 // The user's and the system's application folders, each with a trailing "/".

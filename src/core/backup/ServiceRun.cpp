@@ -192,7 +192,7 @@ void ServiceRun::startBatch() {
                 }
                 finish(outcome);
             });
-    process_->start(run.command.program, run.command.arguments);
+    process_->start(run.command.program, run.command.arguments, run.command.parameterText);
 }
 
 namespace {

@@ -58,7 +58,9 @@ StartPlan BuildStartV8(int v8Version, const QString& mode, const QString& connec
 
 bool StartPlatform(const StartCommand& command) {
     QString reason;
-    if (platform::startDetached(command.program, command.arguments, QString(), &reason))
+    const platform::StartRequest request{command.program, command.arguments, QString(),
+                                         command.parameterText};
+    if (platform::startDetached(request, &reason))
         return true;
     // The arguments may hold a password: only the program is named.
     messages().showMessage(QStringLiteral("Не удалось запустить программу!\r") + command.program +

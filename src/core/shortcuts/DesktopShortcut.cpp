@@ -9,43 +9,32 @@
 #include "core/params/InfobaseParams.h"
 #include "core/settings/Blank.h"
 #include "core/settings/ShellFolder.h"
-#include "platform/DesktopEntryText.h"
 #include "platform/OneCPlaces.h"
+#include "platform/ShellShortcut.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace velmora::shortcuts {
 
 namespace {
 
-const QString kExtension = QStringLiteral(".desktop");
-
-// A name the desktop folder can hold as one file: no folder separator, no NUL, not "." or "..".
+// A name the desktop folder can hold as one file: no folder separator (the system's own
+// included), no NUL, not "." or "..".
 bool isPlainFileName(const QString& name) {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains('/') && !name.contains(QChar(0));
+           !QDir::fromNativeSeparators(name).contains('/') && !name.contains(QChar(0));
 }
 
-QString withTrailingSlash(const QString& folder) {
-    return folder.endsWith('/') ? folder : folder + '/';
+QString withTrailingDelimiter(const QString& folder) {
+    return folder.endsWith('/') || folder.endsWith(QDir::separator()) ? folder
+                                                                      : folder + QDir::separator();
 }
 
 } // namespace
 
 QString ShortcutComment() {
     return QStringLiteral("Создан автоматически Velmora");
-}
-
-QByteArray DesktopEntryText(const QString& program, const QStringList& arguments,
-                            const QString& workDir, const QString& name, const QString& comment) {
-    QString text = QStringLiteral("[Desktop Entry]\nType=Application\n");
-    text += QStringLiteral("Name=") + platform::desktopEntryValue(name) + '\n';
-    text += QStringLiteral("Comment=") + platform::desktopEntryValue(comment) + '\n';
-    text += QStringLiteral("Exec=") + platform::desktopExecLine(program, arguments) + '\n';
-    if (!workDir.isEmpty())
-        text += QStringLiteral("Path=") + platform::desktopEntryValue(workDir) + '\n';
-    text += QStringLiteral("Terminal=false\n");
-    return text.toUtf8();
 }
 
 QString ShortcutArguments(const QString& connect, const QString& authText, const QString& keys,
@@ -56,7 +45,7 @@ QString ShortcutArguments(const QString& connect, const QString& authText, const
     } else {
         const QString folder = catalogue::GetInfobaseFolder(connect);
         if (!settings::IsBlank(folder))
-            text += " /F\"" + withTrailingSlash(folder) + "\" ";
+            text += " /F\"" + withTrailingDelimiter(folder) + "\" ";
     }
     text += authText + keys;
     if (!settings::IsBlank(dataProcessor))
@@ -72,8 +61,9 @@ QString ShortcutStarter(int v8Version) {
 
 QString CreateShortcut(const QString& SrcFileName, QString LinkName, const QString& WorkDir,
                        const QString& Parameters, const QString& Description, bool ownerOnly) {
+    const QString extension = platform::shellShortcutExtension();
     if (settings::IsBlank(LinkName))
-        LinkName = QFileInfo(SrcFileName).completeBaseName() + kExtension;
+        LinkName = QFileInfo(SrcFileName).completeBaseName() + extension;
     const QString fullName =
         settings::GetSpecialFolder(settings::SpecialFolder::Desktop) + LinkName;
     if (!isPlainFileName(LinkName)) {
@@ -90,13 +80,18 @@ QString CreateShortcut(const QString& SrcFileName, QString LinkName, const QStri
         }
     }
     QString name = LinkName;
-    if (name.endsWith(kExtension))
-        name.chop(kExtension.size());
-    const QByteArray text =
-        DesktopEntryText(SrcFileName, launch::SplitPlatformArguments(Parameters), WorkDir,
-                         name.trimmed(), Description);
+    if (name.endsWith(extension))
+        name.chop(extension.size());
+    platform::ShellShortcut shortcut;
+    shortcut.target = SrcFileName;
+    shortcut.arguments = Parameters;
+    shortcut.argumentList = launch::SplitPlatformArguments(Parameters);
+    shortcut.workingFolder = WorkDir;
+    shortcut.description = Description;
+    shortcut.name = name.trimmed();
     QString reason;
-    if (!io::writeFileAtomically(fullName, text, &reason, ownerOnly)) {
+    const QByteArray bytes = platform::shellShortcutFile(shortcut, &reason);
+    if (bytes.isEmpty() || !io::writeFileAtomically(fullName, bytes, &reason, ownerOnly)) {
         messages().showMessage(
             QStringLiteral("Не удалось создать ярлык!\r\n%1: %2").arg(fullName, reason));
         return {};
@@ -143,8 +138,8 @@ QString CreateInfobaseShortcut(const InfobaseShortcut& infobase) {
         messages().showMessage(QStringLiteral("Файл не найден!\r\n") + exe);
         return {};
     }
-    return CreateShortcut(exe, infobase.caption.trimmed() + kExtension, folder, arguments,
-                          ShortcutComment(), !settings::IsBlank(password));
+    return CreateShortcut(exe, infobase.caption.trimmed() + platform::shellShortcutExtension(),
+                          folder, arguments, ShortcutComment(), !settings::IsBlank(password));
 }
 
 } // namespace velmora::shortcuts

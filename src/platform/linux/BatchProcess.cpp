@@ -43,7 +43,9 @@ BatchProcess::~BatchProcess() {
     detach();
 }
 
-void BatchProcess::start(const QString& program, const QStringList& arguments) {
+// A Linux program receives its arguments one by one; the text they came from plays no part.
+void BatchProcess::start(const QString& program, const QStringList& arguments,
+                         const QString& /*parameterText*/) {
     if (running())
         return;
     exitCode_ = -1;
