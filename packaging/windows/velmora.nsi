@@ -2,7 +2,8 @@
 ; %LOCALAPPDATA%\Programs\Velmora with a Start-menu entry and an uninstaller that Windows lists
 ; under the user's programs. makensis gets VERSION (four numbers), SOURCE (the portable folder)
 ; and OUTFILE from scripts/windows.
-Unicode true
+; A 64-bit installer, like the program it installs (and one that Wine 64 alone can run).
+Target amd64-unicode
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
 
