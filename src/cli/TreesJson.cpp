@@ -11,79 +11,88 @@ using catalogue::TreeNode;
 TreesJson::TreesJson(bool array)
     : array_(array) {
     if (array_)
-        tail_ += QLatin1Char('[');
+        text_ += QLatin1Char('[');
 }
 
 void TreesJson::add(const catalogue::FillResult& result, const QString& tabCaption,
                     const QSet<const TreeNode*>& pending) {
     pending_ = &pending;
+    // About what a node takes, so that the text is seldom moved while it grows.
+    text_.reserve(text_.size() + 400 * static_cast<qsizetype>(result.tree.nodeCount()) + 256);
     if (documents_++ > 0)
-        tail_ += QLatin1String(", ");
-    tail_ += QLatin1String("{\"generation\": ") + QString::number(result.generation) +
-             QLatin1String(", \"listFile\": ") + jsonString(result.listFile) +
-             QLatin1String(", \"tabCaption\": ") + jsonString(tabCaption) +
-             QLatin1String(", \"nodes\": ");
+        text_ += QLatin1String(", ");
+    text_ += QLatin1String("{\"generation\": ");
+    text_ += QString::number(result.generation);
+    text_ += QLatin1String(", \"listFile\": ");
+    appendJsonString(text_, result.listFile);
+    text_ += QLatin1String(", \"tabCaption\": ");
+    appendJsonString(text_, tabCaption);
+    text_ += QLatin1String(", \"nodes\": ");
     nodes(result.tree.topLevel());
-    tail_ += QLatin1Char('}');
+    text_ += QLatin1Char('}');
     pending_ = nullptr;
 }
 
 void TreesJson::nodes(const std::vector<std::unique_ptr<TreeNode>>& list) {
-    tail_ += QLatin1Char('[');
+    text_ += QLatin1Char('[');
     bool first = true;
     for (const auto& node : list) {
         if (!first)
-            tail_ += QLatin1String(", ");
+            text_ += QLatin1String(", ");
         first = false;
-        tail_ += QLatin1String("{\"caption\": ") + jsonString(node->caption) +
-                 QLatin1String(", \"picture\": ") + QString::number(node->picture) +
-                 QLatin1String(", \"bold\": ") +
-                 (node->bold ? QLatin1String("true") : QLatin1String("false")) +
-                 QLatin1String(", \"record\": ");
+        text_ += QLatin1String("{\"caption\": ");
+        appendJsonString(text_, node->caption);
+        text_ += QLatin1String(", \"picture\": ");
+        text_ += QString::number(node->picture);
+        text_ += node->bold ? QLatin1String(", \"bold\": true, \"record\": ")
+                            : QLatin1String(", \"bold\": false, \"record\": ");
         if (node->record)
             record(*node);
         else
-            tail_ += QLatin1String("null");
-        tail_ += QLatin1String(", \"children\": ");
+            text_ += QLatin1String("null");
+        text_ += QLatin1String(", \"children\": ");
         nodes(node->children);
-        tail_ += QLatin1Char('}');
+        text_ += QLatin1Char('}');
     }
-    tail_ += QLatin1Char(']');
+    text_ += QLatin1Char(']');
 }
 
 void TreesJson::record(const TreeNode& node) {
     const catalogue::TMyRec& rec = *node.record;
-    tail_ +=
-        QLatin1String("{\"DBFolder\": ") + jsonString(rec.DBFolder) +
-        QLatin1String(", \"DBID\": ") + jsonString(rec.DBID) + QLatin1String(", \"CONNECT\": ") +
-        jsonString(launch::MaskConnectionSecrets(rec.CONNECT)) + QLatin1String(", \"VERSION\": ") +
-        jsonString(rec.VERSION) + QLatin1String(", \"BASESIZE\": ") +
-        QString::number(rec.BASESIZE) + QLatin1String(", \"CASHESIZE\": ");
+    text_ += QLatin1String("{\"DBFolder\": ");
+    appendJsonString(text_, rec.DBFolder);
+    text_ += QLatin1String(", \"DBID\": ");
+    appendJsonString(text_, rec.DBID);
+    text_ += QLatin1String(", \"CONNECT\": ");
+    appendJsonString(text_, launch::MaskConnectionSecrets(rec.CONNECT));
+    text_ += QLatin1String(", \"VERSION\": ");
+    appendJsonString(text_, rec.VERSION);
+    text_ += QLatin1String(", \"BASESIZE\": ");
+    text_ += QString::number(rec.BASESIZE);
+    text_ += QLatin1String(", \"CASHESIZE\": ");
     if (pending_->contains(&node)) {
-        pieces_.emplace_back(std::move(tail_), &rec);
-        tail_ = QString();
+        holes_.emplace_back(text_.size(), &rec);
     } else {
-        tail_ += QString::number(rec.CASHESIZE);
+        text_ += QString::number(rec.CASHESIZE);
     }
-    tail_ += QLatin1String(", \"LASTDATE\": ");
+    text_ += QLatin1String(", \"LASTDATE\": ");
     if (catalogue::isZeroOrEarlier(rec.LASTDATE))
-        tail_ += QLatin1String("null");
+        text_ += QLatin1String("null");
     else
-        tail_ += jsonString(rec.LASTDATE.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
-    tail_ += QLatin1Char('}');
+        appendJsonString(text_, rec.LASTDATE.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+    text_ += QLatin1Char('}');
 }
 
 QString TreesJson::text() const {
-    qsizetype size = tail_.size() + 2;
-    for (const auto& [before, rec] : pieces_)
-        size += before.size() + 20;
     QString out;
-    out.reserve(size);
-    for (const auto& [before, rec] : pieces_) {
-        out += before;
+    out.reserve(text_.size() + 20 * static_cast<qsizetype>(holes_.size()) + 2);
+    qsizetype copied = 0;
+    for (const auto& [at, rec] : holes_) {
+        out += QStringView(text_).mid(copied, at - copied);
         out += QString::number(rec->CASHESIZE);
+        copied = at;
     }
-    out += tail_;
+    out += QStringView(text_).mid(copied);
     if (array_)
         out += QLatin1Char(']');
     out += QLatin1Char('\n');

@@ -32,9 +32,9 @@ private:
     const bool array_;
     int documents_ = 0;
     const QSet<const catalogue::TreeNode*>* pending_ = nullptr;
-    // The text before each open cache size with the record that gives it, then the rest.
-    std::vector<std::pair<QString, const catalogue::TMyRec*>> pieces_;
-    QString tail_;
+    // The text without the open cache sizes, and where each goes with the record that gives it.
+    QString text_;
+    std::vector<std::pair<qsizetype, const catalogue::TMyRec*>> holes_;
 };
 
 } // namespace velmora::cli

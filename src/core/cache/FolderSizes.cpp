@@ -31,9 +31,9 @@ QThreadPool& walkingThreads() {
 // worker that met small folders takes the next one while another walks a big one; when none is
 // left, the idle workers take over subfolders of the folders still being walked.
 struct BackgroundFolderSizes::Job {
-    Job(const QStringList& folders, FolderSizeReceiver receiver)
+    Job(const QList<QByteArray>& nativeFolders, FolderSizeReceiver receiver)
         : onMeasured(std::move(receiver))
-        , walk(nativeNames(folders), [this](qsizetype index, const platform::FolderTreeSize& tree) {
+        , walk(nativeFolders, [this](qsizetype index, const platform::FolderTreeSize& tree) {
             // As GetFolderSize counts: a missing folder is empty and complete.
             FolderSize size;
             if (tree.exists) {
@@ -66,13 +66,17 @@ struct BackgroundFolderSizes::Job {
 };
 
 BackgroundFolderSizes::BackgroundFolderSizes(const QStringList& folders,
+                                             FolderSizeReceiver onMeasured)
+    : BackgroundFolderSizes(Job::nativeNames(folders), std::move(onMeasured)) {}
+
+BackgroundFolderSizes::BackgroundFolderSizes(const QList<QByteArray>& nativeFolders,
                                              FolderSizeReceiver onMeasured) {
-    if (folders.isEmpty())
+    if (nativeFolders.isEmpty())
         return;
     QThreadPool& pool = walkingThreads();
     // Every thread, even for a single folder: its subfolders are shared out.
     workers_ = std::max(1, pool.maxThreadCount());
-    job_ = std::make_unique<Job>(folders, std::move(onMeasured));
+    job_ = std::make_unique<Job>(nativeFolders, std::move(onMeasured));
     for (int i = 0; i < workers_; ++i)
         pool.start([job = job_.get()] { job->work(); });
 }

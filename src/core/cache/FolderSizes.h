@@ -31,6 +31,8 @@ void GetFolderSizes(const QStringList& folders, const FolderSizeReceiver& onMeas
 class BackgroundFolderSizes {
 public:
     BackgroundFolderSizes(const QStringList& folders, FolderSizeReceiver onMeasured);
+    // The folders named as the file system spells them.
+    BackgroundFolderSizes(const QList<QByteArray>& nativeFolders, FolderSizeReceiver onMeasured);
     ~BackgroundFolderSizes();
     BackgroundFolderSizes(const BackgroundFolderSizes&) = delete;
     BackgroundFolderSizes& operator=(const BackgroundFolderSizes&) = delete;

@@ -1,11 +1,13 @@
 #include "CacheSizeWalks.h"
 
+#include <QFile>
+
 namespace velmora::catalogue {
 
 // One start(): its folders, the sizes the walking threads write (each index by one call, one
 // call at a time) and the walks themselves, declared last so that they end before the rest goes.
 struct CacheSizeWalks::Batch {
-    explicit Batch(const QStringList& names)
+    explicit Batch(const QList<QByteArray>& names)
         : folders(names)
         , sizes(static_cast<std::size_t>(names.size()))
         , walks(folders, [this](qsizetype index, const cache::FolderSize& size) {
@@ -13,7 +15,7 @@ struct CacheSizeWalks::Batch {
             return true;
         }) {}
 
-    const QStringList folders;
+    const QList<QByteArray> folders;
     std::vector<cache::FolderSize> sizes;
     cache::BackgroundFolderSizes walks;
 };
@@ -21,10 +23,10 @@ struct CacheSizeWalks::Batch {
 CacheSizeWalks::CacheSizeWalks() = default;
 CacheSizeWalks::~CacheSizeWalks() = default;
 
-void CacheSizeWalks::start(const QStringList& folders) {
-    QStringList fresh;
-    fresh.reserve(folders.size());
-    for (const QString& folder : folders) {
+void CacheSizeWalks::start(const QList<QByteArray>& nativeFolders) {
+    QList<QByteArray> fresh;
+    fresh.reserve(nativeFolders.size());
+    for (const QByteArray& folder : nativeFolders) {
         if (asked_.contains(folder))
             continue;
         asked_.insert(folder);
@@ -32,6 +34,14 @@ void CacheSizeWalks::start(const QStringList& folders) {
     }
     if (!fresh.isEmpty())
         running_.push_back(std::make_unique<Batch>(fresh));
+}
+
+void CacheSizeWalks::start(const QStringList& folders) {
+    QList<QByteArray> names;
+    names.reserve(folders.size());
+    for (const QString& folder : folders)
+        names << QFile::encodeName(folder);
+    start(names);
 }
 
 void CacheSizeWalks::finish() {
@@ -43,11 +53,11 @@ void CacheSizeWalks::finish() {
     running_.clear();
 }
 
-std::optional<cache::FolderSize> CacheSizeWalks::sizeOf(const QString& folder) {
-    if (!asked_.contains(folder))
+std::optional<cache::FolderSize> CacheSizeWalks::sizeOf(const QByteArray& nativeFolder) {
+    if (!asked_.contains(nativeFolder))
         return std::nullopt;
     finish();
-    return measured_.value(folder);
+    return measured_.value(nativeFolder);
 }
 
 } // namespace velmora::catalogue

@@ -339,11 +339,21 @@ void MeasureCacheSizes(const std::vector<CacheSizeRequest>& requests,
     });
 }
 
+namespace {
+
+// A request's folder as the file system spells it.
+QByteArray nativeFolderOf(const CacheSizeRequest& request) {
+    return request.nativeFolder.isEmpty() ? QFile::encodeName(request.folder)
+                                          : request.nativeFolder;
+}
+
+} // namespace
+
 void StartPendingSizes(const FillResult& result, CacheSizeWalks& walks) {
-    QStringList folders;
+    QList<QByteArray> folders;
+    folders.reserve(static_cast<qsizetype>(result.pendingSizes.size()));
     for (const CacheSizeRequest& request : result.pendingSizes)
-        if (request.nativeFolder.isEmpty())
-            folders << request.folder;
+        folders << nativeFolderOf(request);
     walks.start(folders);
 }
 
@@ -359,8 +369,8 @@ void MeasurePendingSizes(FillResult& result, CacheSizeWalks* walks) {
     for (std::size_t i = 0; i < result.pendingSizes.size(); ++i) {
         const CacheSizeRequest& request = result.pendingSizes[i];
         std::optional<cache::FolderSize> size;
-        if (walks && request.nativeFolder.isEmpty())
-            size = walks->sizeOf(request.folder);
+        if (walks)
+            size = walks->sizeOf(nativeFolderOf(request));
         if (size) {
             store(i, *size);
         } else {
