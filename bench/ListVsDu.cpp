@@ -13,18 +13,36 @@
 #include <cstdio>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
-double timeRun(const QString& program, const QStringList& args, const QProcessEnvironment& env) {
+struct Times {
+    double wallMs = 0;
+    double cpuMs = 0; // user and system time of the program and its threads
+};
+
+double childrenCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+Times timeRun(const QString& program, const QStringList& args, const QProcessEnvironment& env) {
     QProcess p;
     p.setProcessEnvironment(env);
     p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardErrorFile(QProcess::nullDevice());
+    const double cpuBefore = childrenCpuMs();
     QElapsedTimer timer;
     timer.start();
     p.start(program, args);
     p.waitForFinished(-1);
-    return timer.nsecsElapsed() / 1e6;
+    Times t;
+    t.wallMs = timer.nsecsElapsed() / 1e6;
+    t.cpuMs = childrenCpuMs() - cpuBefore;
+    return t;
 }
 
 double median(std::vector<double> times) {
@@ -67,17 +85,22 @@ int main(int argc, char** argv) {
     const QStringList duArgs = QStringList{QStringLiteral("-sb")} + caches;
     timeRun(velmora, listArgs, env);
     timeRun(QStringLiteral("du"), duArgs, env);
-    std::vector<double> listTimes, duTimes;
+    std::vector<double> listTimes, duTimes, listCpu, duCpu;
     const QString loadBefore = loadAverage();
     for (int i = 0; i < runs; ++i) {
-        listTimes.push_back(timeRun(velmora, listArgs, env));
-        duTimes.push_back(timeRun(QStringLiteral("du"), duArgs, env));
+        const Times listRun = timeRun(velmora, listArgs, env);
+        const Times duRun = timeRun(QStringLiteral("du"), duArgs, env);
+        listTimes.push_back(listRun.wallMs);
+        listCpu.push_back(listRun.cpuMs);
+        duTimes.push_back(duRun.wallMs);
+        duCpu.push_back(duRun.cpuMs);
     }
     const double listMs = median(listTimes);
     const double duMs = median(duTimes);
     std::printf("%d runs each, alternated; load average before %s, after %s\n", runs,
                 qPrintable(loadBefore), qPrintable(loadAverage()));
-    std::printf("velmora list --json: %.1f ms\ndu -sb (same caches): %.1f ms\nratio: %.2f\n",
-                listMs, duMs, listMs / duMs);
+    std::printf("velmora list --json: %.1f ms (processor %.1f ms)\n"
+                "du -sb (same caches): %.1f ms (processor %.1f ms)\nratio: %.2f\n",
+                listMs, median(listCpu), duMs, median(duCpu), listMs / duMs);
     return 0;
 }

@@ -2,12 +2,17 @@
 
 namespace velmora::cli {
 
-QString jsonString(const QString& text) {
-    QString out;
-    out.reserve(text.size() + 2);
+void appendJsonString(QString& out, QStringView text) {
     out += QLatin1Char('"');
-    for (const QChar c : text) {
-        switch (c.unicode()) {
+    // Runs of characters that need no escape are copied whole.
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x20 && c != u'"' && c != u'\\')
+            continue;
+        out += text.mid(copied, i - copied);
+        copied = i + 1;
+        switch (c) {
         case '"':
             out += QLatin1String("\\\"");
             break;
@@ -24,13 +29,17 @@ QString jsonString(const QString& text) {
             out += QLatin1String("\\t");
             break;
         default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
+            out += QStringLiteral("\\u%1").arg(c, 4, 16, QLatin1Char('0'));
         }
     }
+    out += text.mid(copied);
     out += QLatin1Char('"');
+}
+
+QString jsonString(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 2);
+    appendJsonString(out, text);
     return out;
 }
 

@@ -1,14 +1,17 @@
 #include "Command.h"
 #include "CommonOptions.h"
-#include "JsonText.h"
+#include "TreesJson.h"
 
 #include "core/cache/FormatByteSize.h"
+#include "core/catalogue/CacheSizeWalks.h"
 #include "core/catalogue/Generation.h"
 #include "core/catalogue/TreeFill.h"
 #include "core/catalogue/TreeFilter.h"
-#include "core/launch/ConnectionMask.h"
 #include "core/text/TextDecoding.h"
 
+#include <QHash>
+
+#include <memory>
 #include <vector>
 
 namespace velmora::cli {
@@ -17,38 +20,6 @@ namespace {
 
 using catalogue::FillResult;
 using catalogue::TreeNode;
-
-// A password stored in a connection string (Pwd, wsp) is never printed; it shows as "******".
-QString jsonRecord(const catalogue::TMyRec& rec) {
-    const QString date =
-        catalogue::isZeroOrEarlier(rec.LASTDATE)
-            ? QStringLiteral("null")
-            : jsonString(rec.LASTDATE.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
-    return QStringLiteral("{\"DBFolder\": %1, \"DBID\": %2, \"CONNECT\": %3, \"VERSION\": %4, "
-                          "\"BASESIZE\": %5, \"CASHESIZE\": %6, \"LASTDATE\": %7}")
-        .arg(jsonString(rec.DBFolder), jsonString(rec.DBID),
-             jsonString(launch::MaskConnectionSecrets(rec.CONNECT)), jsonString(rec.VERSION),
-             QString::number(rec.BASESIZE), QString::number(rec.CASHESIZE), date);
-}
-
-void jsonNodes(const std::vector<std::unique_ptr<TreeNode>>& nodes, QString& out) {
-    out += QLatin1Char('[');
-    bool first = true;
-    for (const auto& node : nodes) {
-        if (!first)
-            out += QLatin1String(", ");
-        first = false;
-        out += QStringLiteral("{\"caption\": %1, \"picture\": %2, \"bold\": %3, \"record\": %4, "
-                              "\"children\": ")
-                   .arg(jsonString(node->caption))
-                   .arg(node->picture)
-                   .arg(node->bold ? QLatin1String("true") : QLatin1String("false"),
-                        node->record ? jsonRecord(*node->record) : QStringLiteral("null"));
-        jsonNodes(node->children, out);
-        out += QLatin1Char('}');
-    }
-    out += QLatin1Char(']');
-}
 
 QString tabCaption(const FillResult& r) {
     return r.tabCaption.isEmpty() ? catalogue::DesignTabCaption(r.generation) : r.tabCaption;
@@ -61,16 +32,6 @@ void applyFilter(FillResult& r, const QString& filter) {
         return;
     const catalogue::NarrowedCounts counts = catalogue::NarrowTree(r.tree, filter);
     r.tabCaption = catalogue::FilteredTabCaption(tabCaption(r), counts.matches, counts.total);
-}
-
-QString toJson(const FillResult& r) {
-    QString out = QStringLiteral("{\"generation\": %1, \"listFile\": %2, \"tabCaption\": %3, "
-                                 "\"nodes\": ")
-                      .arg(r.generation)
-                      .arg(jsonString(r.listFile), jsonString(tabCaption(r)));
-    jsonNodes(r.tree.topLevel(), out);
-    out += QLatin1Char('}');
-    return out;
 }
 
 QString sizeNote(const TreeNode& node) {
@@ -153,29 +114,52 @@ int runList(const QStringList& arguments) {
             QStringLiteral("Ошибка: %1 Используются настройки по умолчанию.\n").arg(settingsError));
         code = 1;
     }
-    QStringList documents;
-    QString text;
+    // The cache folders are measured in the background from the moment each list is read: the
+    // trees are built and written while the walks run, and the sizes are filled in at the end.
+    catalogue::CacheSizeWalks walks;
+    const bool filtering = !catalogue::FilterQuery(filter).isEmpty();
+    std::vector<FillResult> results;
+    results.reserve(generations.size());
+    TreesJson trees(!single);
+    QHash<QString, std::shared_ptr<const catalogue::ListReadResult>> lists;
     for (int generation : generations) {
-        FillResult r = catalogue::TreeFill(catalogue::MakeFillOptions(generation, settings));
-        applyFilter(r, filter);
+        catalogue::FillOptions options = catalogue::MakeFillOptions(generation, settings);
+        options.measureCacheSizes = false;
+        options.sizeWalks = &walks;
+        // The generations usually share one list file: it is read once.
+        std::shared_ptr<const catalogue::ListReadResult>& read = lists[options.listFile];
+        if (!read)
+            read = std::make_shared<const catalogue::ListReadResult>(
+                catalogue::ReadListFile(options.listFile));
+        options.listRead = read;
+        FillResult& r = results.emplace_back(catalogue::TreeFill(options));
+        if (filtering) {
+            // The filter drops nodes: their sizes (and warnings) come first, as in a plain fill.
+            catalogue::MeasurePendingSizes(r, &walks);
+            applyFilter(r, filter);
+        } else {
+            catalogue::StartPendingSizes(r, walks);
+        }
+        if (json) {
+            QSet<const TreeNode*> later;
+            for (const catalogue::CacheSizeRequest& request : r.pendingSizes)
+                later.insert(request.node);
+            trees.add(r, tabCaption(r), later);
+        }
+    }
+    QString text;
+    for (FillResult& r : results) {
+        catalogue::MeasurePendingSizes(r, &walks);
         if (!r.error.isEmpty()) {
             printErr(QStringLiteral("Ошибка: %1\n").arg(r.error));
             code = 1;
         }
         for (const QString& warning : r.warnings)
             printErr(QStringLiteral("Предупреждение: %1\n").arg(warning));
-        if (json)
-            documents << toJson(r);
-        else
+        if (!json)
             text += toText(r);
     }
-    if (json)
-        printOut(
-            (single ? documents.first()
-                    : QLatin1Char('[') + documents.join(QStringLiteral(", ")) + QLatin1Char(']')) +
-            QLatin1Char('\n'));
-    else
-        printOut(text);
+    printOut(json ? trees.text() : text);
     return code;
 }
 

@@ -143,7 +143,9 @@ void FolderTreeWalk::work() {
         auto* root = new WalkRoot;
         root->index = index;
         treewalk::OpenFolder folder;
-        const bool opened = treewalk::openRoot(state.folders[index], total, &folder);
+        // Read only (at(), never operator[]): the list may be shared with the caller's, and a
+        // detach on several threads at once would free it under the others.
+        const bool opened = treewalk::openRoot(state.folders.at(index), total, &folder);
         root->exists = total.exists;
         if (opened) {
             RootHandoff handoff(state, root);

@@ -143,3 +143,38 @@ TEST(ListCommand, ControlCharactersOfCaptionsAreShownEscaped) {
     EXPECT_TRUE(QString::fromUtf8(json.out).contains("База\\u0007\\u001b[2J\\u001b[31m!"))
         << "--json keeps its own escapes";
 }
+
+// The generations read their shared list file, each tree gets the cache sizes of its own data
+// folder (the favorite's copy too), and a caption is written as it is, "%1" and all.
+TEST(ListCommand, EveryGenerationGetsItsSizesAndCaptionsStayAsTheyAre) {
+    Sandbox box;
+    const QString id82 = "bbbbbbbb-0000-0000-0000-000000000002";
+    box.writeFile("~/.1cv8/1C/1cv8/" + kGuid + "/a/f.bin", QByteArray(300, 'x'));
+    box.writeFile("~/.1cv8/1C/1cv8/" + kGuid + "/g.bin", QByteArray(20, 'x'));
+    box.writeFile("~/.1cv8/1C/1cv82/" + id82 + "/f.bin", QByteArray(7, 'x'));
+    CatalogueBuilder()
+        .infobase("Скидка 50%1 %2", kGuid)
+        .connect("Srvr=\"s\";Ref=\"r\";")
+        .line("Version", "8.3")
+        .setting("Favorites", "1")
+        .setting("FavoritesName", "Избранная %1")
+        .infobase("Old", id82)
+        .connect("Srvr=\"s\";Ref=\"o\";")
+        .line("Version", "8.2")
+        .write(box, Generation::V83);
+    const ListRun r = list({"--json"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QJsonArray all = QJsonDocument::fromJson(r.out).array();
+    ASSERT_EQ(all.size(), 3) << r.out.constData();
+    const QJsonObject base82 = all[1]["nodes"][1]["children"][0].toObject();
+    EXPECT_EQ(base82["caption"].toString(), "Old");
+    EXPECT_EQ(base82["record"]["CASHESIZE"].toInteger(), 7);
+    const QJsonObject favorite = all[2]["nodes"][0]["children"][0].toObject();
+    EXPECT_EQ(favorite["caption"].toString(), "Избранная %1");
+    EXPECT_EQ(favorite["record"]["CASHESIZE"].toInteger(), 320);
+    const QJsonObject base83 = all[2]["nodes"][1]["children"][0].toObject();
+    EXPECT_EQ(base83["caption"].toString(), "Скидка 50%1 %2");
+    EXPECT_EQ(base83["picture"].toInt(), 2);
+    EXPECT_EQ(base83["record"]["CASHESIZE"].toInteger(), 320);
+    EXPECT_TRUE(r.out.endsWith("}]\n"));
+}

@@ -1,3 +1,4 @@
+#include "core/catalogue/CacheSizeWalks.h"
 #include "core/catalogue/TreeFill.h"
 #include "support/Sandbox.h"
 
@@ -210,6 +211,64 @@ TEST(CatalogueTreeFill, CacheSizesNowOrLater) {
     ASSERT_EQ(later.pendingSizes.size(), 2u);
     MeasurePendingSizes(later);
     EXPECT_EQ(later.tree.topLevel()[1]->children[1]->record->CASHESIZE, 1000);
+}
+
+// Walks started as the list is read (and the rest started after the fill) give every node,
+// the favorite's copy included, the size a fill that measures gives it; a list read beforehand
+// is used as it was read.
+TEST(CatalogueTreeFill, SizesFromWalksStartedEarlyAndAListReadBeforehand) {
+    Fixture f;
+    f.box.writeFile(f.cacheDir(kGuidA) + "/a/b/c.bin", QByteArray(700, 'x'));
+    f.box.writeFile(f.cacheDir(kGuidB) + "/d.bin", QByteArray(30, 'x'));
+    f.box.writeFile(f.cacheDir(kOrphan) + "/e.bin", QByteArray(5, 'x'));
+    f.box.writeFile("~/.config/1CVelmora/ibases83.ini",
+                    "[" + kGuidB.toUtf8() + "]\r\nFavorites=1\r\nFavoritesName=Fav\r\n");
+    const QByteArray list = section("A", "Srvr=\"s\";", kGuidA, "/") +
+                            section("B", "Srvr=\"s\";", kGuidB, "/") +
+                            section("C", "Srvr=\"s\";", kGuidC, "/");
+    const FillResult plain = f.fill(83, list, true);
+
+    auto sizes = [](const FillResult& r) {
+        QStringList out;
+        r.tree.forEach([&](const TreeNode& node) {
+            if (node.record)
+                out << node.caption + "=" + QString::number(node.record->CASHESIZE);
+            return true;
+        });
+        return out;
+    };
+    // Records in tree order: the favorite, the removed configurations, the list.
+    const QStringList expected = {
+        "Fav=30", "[Удаленные конфигурации]=0", kOrphan + "=5", "A=700", "B=30", "C=0"};
+    EXPECT_EQ(sizes(plain), expected);
+
+    FillOptions o;
+    o.generation = 83;
+    o.listFile = f.list;
+    o.infobaseSettingsFile = f.box.path("~/.config/1CVelmora/ibases83.ini");
+    o.showDelConfigs = true;
+    o.measureCacheSizes = false;
+    CacheSizeWalks walks;
+    o.sizeWalks = &walks;
+    FillResult early = TreeFill(o);
+    auto native = [&](const QString& id) {
+        return QFile::encodeName(f.box.path("~/.1cv8/1C/1cv8/" + id));
+    };
+    EXPECT_TRUE(walks.started(native(kGuidA)));
+    EXPECT_FALSE(walks.started(native(kOrphan))) << "not listed";
+    StartPendingSizes(early, walks);
+    EXPECT_TRUE(walks.started(native(kOrphan)));
+    MeasurePendingSizes(early, &walks);
+    EXPECT_TRUE(early.pendingSizes.empty());
+    EXPECT_EQ(sizes(early), expected);
+
+    // The list as read beforehand, whatever the file says now.
+    o.listRead = std::make_shared<const ListReadResult>(ReadListFile(f.list));
+    f.box.writeFile("~/.1C/1cestart/ibases.v8i", section("Other", "Srvr=\"s\";", kGuidC, "/"));
+    o.measureCacheSizes = true;
+    o.sizeWalks = nullptr;
+    const FillResult fromRead = TreeFill(o);
+    EXPECT_EQ(sizes(fromRead), expected);
 }
 
 TEST(CatalogueTreeFill, MissingOrBadListFile) {

@@ -124,6 +124,45 @@ TEST(FolderSizes, CallersOnSeveralThreadsEachGetTheirOwnSizes) {
         }
 }
 
+// Measuring in the background gives what the blocking call gives, even with a blocking call of
+// another caller under way at the same time; the destructor waits for the walks it started.
+TEST(FolderSizes, InTheBackgroundTheSameSizesAndTheEndIsWaitedFor) {
+    const Fixture f;
+    const QStringList& folders = f.folders;
+    const UnprivilegedUser nobody;
+    std::vector<FolderSize> background(folders.size());
+    std::vector<int> calls(folders.size(), 0);
+    std::vector<FolderSize> meanwhile;
+    {
+        BackgroundFolderSizes walks(folders, [&](qsizetype index, const FolderSize& size) {
+            background[index] = size;
+            ++calls[index];
+            return true;
+        });
+        meanwhile = measureAll(folders);
+    }
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        EXPECT_EQ(calls[i], 1) << kFolders[i].folder;
+        EXPECT_EQ(background[i].bytes, kFolders[i].bytes) << kFolders[i].folder;
+        EXPECT_EQ(background[i].complete, kFolders[i].complete) << kFolders[i].folder;
+        EXPECT_EQ(meanwhile[i].bytes, kFolders[i].bytes) << kFolders[i].folder;
+    }
+
+    int waitedCalls = 0;
+    BackgroundFolderSizes again(folders, [&](qsizetype, const FolderSize&) {
+        ++waitedCalls;
+        return true;
+    });
+    again.wait();
+    EXPECT_EQ(waitedCalls, folders.size());
+    again.wait(); // a second wait returns at once
+    BackgroundFolderSizes none(QStringList{}, [](qsizetype, const FolderSize&) {
+        ADD_FAILURE() << "no folders, no calls";
+        return true;
+    });
+    none.wait();
+}
+
 TEST(FolderSizes, ReceiverStopsTheRestAndNothingIsAskedForNothing) {
     Sandbox box;
     QStringList folders;
@@ -195,4 +234,29 @@ TEST(FolderSizes, ALargeFolderSharedOutCountsAsOneWalkDoes) {
     }
     QFile::setPermissions(box.path("c/big/17/shut"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Folders whose entries take several reads of the directory, names of every length among them:
+// no entry is missed, whether the folder is the one measured or lies below it.
+TEST(FolderSizes, FoldersOfManyEntriesAreReadToTheEnd) {
+    Sandbox box;
+    qint64 expected = 0;
+    int n = 0;
+    for (const QString& folder : {QStringLiteral("c/many"), QStringLiteral("c/many/sub")})
+        for (int i = 0; i < 1500; ++i, ++n) {
+            // From one character up to the longest name a file may have.
+            const QString name = QString::number(n) + QString(n % 250, QLatin1Char('n'));
+            box.writeFile(folder + "/" + name, QByteArray(n % 13, 'x'));
+            expected += n % 13;
+        }
+    qint64 alone = 0;
+    EXPECT_TRUE(GetFolderSize(box.path("c/many"), alone));
+    EXPECT_EQ(alone, expected);
+    const std::vector<FolderSize> sizes = measureAll({box.path("c/many"), box.path("c/many/sub")});
+    EXPECT_EQ(sizes[0].bytes, expected);
+    EXPECT_TRUE(sizes[0].complete);
+    qint64 sub = 0;
+    for (int i = 1500; i < 3000; ++i)
+        sub += i % 13;
+    EXPECT_EQ(sizes[1].bytes, sub);
 }

@@ -8,6 +8,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <utility>
 
 namespace velmora::cache {
 
@@ -24,24 +25,26 @@ QThreadPool& walkingThreads() {
     return *pool;
 }
 
-// What the workers of one GetFolderSizes call share. The folders are handed out one at a time,
-// so a worker that met small folders takes the next one while another walks a big one; when none
-// is left, the idle workers take over subfolders of the folders still being walked.
-struct Job {
-    Job(const QStringList& folders, const FolderSizeReceiver& onMeasured)
-        : walk(nativeNames(folders),
-               [this, &onMeasured](qsizetype index, const platform::FolderTreeSize& tree) {
-                   // As GetFolderSize counts: a missing folder is empty and complete.
-                   FolderSize size;
-                   if (tree.exists) {
-                       size.bytes = tree.bytes;
-                       size.complete = tree.complete;
-                   }
-                   if (!stopped && !onMeasured(index, size)) {
-                       stopped = true;
-                       walk.stop();
-                   }
-               }) {}
+} // namespace
+
+// What the workers of one measuring share. The folders are handed out one at a time, so a
+// worker that met small folders takes the next one while another walks a big one; when none is
+// left, the idle workers take over subfolders of the folders still being walked.
+struct BackgroundFolderSizes::Job {
+    Job(const QList<QByteArray>& nativeFolders, FolderSizeReceiver receiver)
+        : onMeasured(std::move(receiver))
+        , walk(nativeFolders, [this](qsizetype index, const platform::FolderTreeSize& tree) {
+            // As GetFolderSize counts: a missing folder is empty and complete.
+            FolderSize size;
+            if (tree.exists) {
+                size.bytes = tree.bytes;
+                size.complete = tree.complete;
+            }
+            if (!stopped && !onMeasured(index, size)) {
+                stopped = true;
+                walk.stop();
+            }
+        }) {}
 
     static QList<QByteArray> nativeNames(const QStringList& folders) {
         QList<QByteArray> names;
@@ -51,6 +54,7 @@ struct Job {
         return names;
     }
 
+    FolderSizeReceiver onMeasured;
     platform::FolderTreeWalk walk;
     bool stopped = false; // only touched by the receiver, which is called one call at a time
     QSemaphore finished;
@@ -61,18 +65,35 @@ struct Job {
     }
 };
 
-} // namespace
+BackgroundFolderSizes::BackgroundFolderSizes(const QStringList& folders,
+                                             FolderSizeReceiver onMeasured)
+    : BackgroundFolderSizes(Job::nativeNames(folders), std::move(onMeasured)) {}
 
-void GetFolderSizes(const QStringList& folders, const FolderSizeReceiver& onMeasured) {
-    if (folders.isEmpty())
+BackgroundFolderSizes::BackgroundFolderSizes(const QList<QByteArray>& nativeFolders,
+                                             FolderSizeReceiver onMeasured) {
+    if (nativeFolders.isEmpty())
         return;
     QThreadPool& pool = walkingThreads();
     // Every thread, even for a single folder: its subfolders are shared out.
-    const int workers = std::max(1, pool.maxThreadCount());
-    Job job(folders, onMeasured);
-    for (int i = 0; i < workers; ++i)
-        pool.start([&job] { job.work(); });
-    job.finished.acquire(workers);
+    workers_ = std::max(1, pool.maxThreadCount());
+    job_ = std::make_unique<Job>(nativeFolders, std::move(onMeasured));
+    for (int i = 0; i < workers_; ++i)
+        pool.start([job = job_.get()] { job->work(); });
+}
+
+BackgroundFolderSizes::~BackgroundFolderSizes() {
+    wait();
+}
+
+void BackgroundFolderSizes::wait() {
+    if (waited_ || !job_)
+        return;
+    waited_ = true;
+    job_->finished.acquire(workers_);
+}
+
+void GetFolderSizes(const QStringList& folders, const FolderSizeReceiver& onMeasured) {
+    BackgroundFolderSizes(folders, onMeasured).wait();
 }
 
 } // namespace velmora::cache

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 
 namespace velmora::cache {
 
@@ -23,5 +24,27 @@ using FolderSizeReceiver = std::function<bool(qsizetype index, const FolderSize&
 // walking threads and never by two of them at once. Returns when every walk has ended.
 // Must not be called from inside onMeasured.
 void GetFolderSizes(const QStringList& folders, const FolderSizeReceiver& onMeasured);
+
+// The same measuring, started in the background: the constructor returns at once and the caller
+// goes on while the walking threads measure. wait() (and the destructor) returns when every walk
+// has ended; onMeasured is called as GetFolderSizes calls it, and must outlive the walks.
+class BackgroundFolderSizes {
+public:
+    BackgroundFolderSizes(const QStringList& folders, FolderSizeReceiver onMeasured);
+    // The folders named as the file system spells them.
+    BackgroundFolderSizes(const QList<QByteArray>& nativeFolders, FolderSizeReceiver onMeasured);
+    ~BackgroundFolderSizes();
+    BackgroundFolderSizes(const BackgroundFolderSizes&) = delete;
+    BackgroundFolderSizes& operator=(const BackgroundFolderSizes&) = delete;
+
+    void wait();
+
+    struct Job;
+
+private:
+    std::unique_ptr<Job> job_;
+    int workers_ = 0;
+    bool waited_ = false;
+};
 
 } // namespace velmora::cache

@@ -11,8 +11,11 @@ namespace velmora::catalogue {
 
 // The date-time value that means "no date": day zero of the platform's calendar,
 // 30 December 1899, midnight. Any date in 1899 or earlier means "never".
+// Made once: every record starts with it, and making a local time asks the C library for the
+// time zone (a look at the zone file) each time.
 inline QDateTime zeroDateTime() {
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+    static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
+    return zero;
 }
 inline bool isZeroOrEarlier(const QDateTime& value) {
     return !value.isValid() || value.date().year() <= 1899;

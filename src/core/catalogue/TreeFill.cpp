@@ -4,6 +4,7 @@
 #include "core/cache/DataFolders.h"
 #include "core/cache/OrphanCaches.h"
 #include "core/cache/Sizes.h"
+#include "core/catalogue/CacheSizeWalks.h"
 #include "core/catalogue/Generation.h"
 #include "core/catalogue/InfobaseFolder.h"
 #include "core/catalogue/InfobaseSettingsIndex.h"
@@ -21,6 +22,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace velmora::catalogue {
@@ -56,6 +58,7 @@ private:
     void addRemovedConfigurations();
     void sortChildren(TreeNode& node);
     void collectPending(TreeNode& node, bool underRemoved);
+    void startListedSizes();
     // The roaming cache folder of a listed ID; empty when the ID is not a plain name.
     QString cacheFolderOf(const QString& id) const {
         return cache::IsPlainCacheName(id) ? dataFolder_ + id : QString();
@@ -230,13 +233,28 @@ void Filler::collectPending(TreeNode& node, bool underRemoved) {
     }
 }
 
+// Every infobase of the generation will be measured (its node and its favorite alike), so its
+// walk can start before the tree is built. A row the tree leaves out (below the deepest group)
+// is only measured for nothing.
+void Filler::startListedSizes() {
+    if (!options_.sizeWalks)
+        return;
+    QStringList folders;
+    for (const std::vector<int>& rows : std::as_const(rowsByFolder_))
+        for (int index : rows)
+            if (!table_[index].isGroup())
+                if (const QString folder = cacheFolderOf(table_[index].id); !folder.isEmpty())
+                    folders << folder;
+    options_.sizeWalks->start(folders);
+}
+
 void Filler::run() {
     TreeNode& root = result_.tree.root();
     TreeNode* favorites = root.addChild(QString::fromUtf8(kFavoritesCaption), PictureFavorites);
     favorites->bold = true;
     TreeNode* listRoot = root.addChild(ListRootCaption(generation_), PictureGroup);
 
-    ListReadResult read = ReadListFile(options_.listFile);
+    ListReadResult read = options_.listRead ? *options_.listRead : ReadListFile(options_.listFile);
     result_.listFileFound = read.exists;
     if (!read.exists)
         return;
@@ -251,6 +269,7 @@ void Filler::run() {
     for (int i = 0; i < static_cast<int>(table_.size()); ++i)
         if (table_[i].hasValues && BelongsToGeneration(table_[i].version, versionText))
             rowsByFolder_[table_[i].folder].push_back(i);
+    startListedSizes();
 
     try {
         fillGroups(listRoot);
@@ -278,9 +297,13 @@ FillResult TreeFill(const FillOptions& options) {
     FillResult result;
     result.generation = NormalizeGeneration(options.generation);
     result.listFile = options.listFile;
-    Filler(options, result).run();
+    std::optional<CacheSizeWalks> ownWalks;
+    FillOptions effective = options;
+    if (options.measureCacheSizes && !effective.sizeWalks)
+        effective.sizeWalks = &ownWalks.emplace();
+    Filler(effective, result).run();
     if (options.measureCacheSizes)
-        MeasurePendingSizes(result);
+        MeasurePendingSizes(result, effective.sizeWalks);
     return result;
 }
 
@@ -316,12 +339,47 @@ void MeasureCacheSizes(const std::vector<CacheSizeRequest>& requests,
     });
 }
 
-void MeasurePendingSizes(FillResult& result) {
+namespace {
+
+// A request's folder as the file system spells it.
+QByteArray nativeFolderOf(const CacheSizeRequest& request) {
+    return request.nativeFolder.isEmpty() ? QFile::encodeName(request.folder)
+                                          : request.nativeFolder;
+}
+
+} // namespace
+
+void StartPendingSizes(const FillResult& result, CacheSizeWalks& walks) {
+    QList<QByteArray> folders;
+    folders.reserve(static_cast<qsizetype>(result.pendingSizes.size()));
+    for (const CacheSizeRequest& request : result.pendingSizes)
+        folders << nativeFolderOf(request);
+    walks.start(folders);
+}
+
+void MeasurePendingSizes(FillResult& result, CacheSizeWalks* walks) {
     std::vector<char> incomplete(result.pendingSizes.size(), 0);
-    MeasureCacheSizes(result.pendingSizes, [&](qsizetype index, const cache::FolderSize& size) {
-        const CacheSizeRequest& request = result.pendingSizes[index];
-        request.node->record->CASHESIZE = size.bytes;
+    auto store = [&](std::size_t index, const cache::FolderSize& size) {
+        result.pendingSizes[index].node->record->CASHESIZE = size.bytes;
         incomplete[index] = !size.complete;
+    };
+    // The folders the walks have (or are measuring) are taken from them; the rest is measured now.
+    std::vector<CacheSizeRequest> rest;
+    std::vector<std::size_t> restIndex;
+    for (std::size_t i = 0; i < result.pendingSizes.size(); ++i) {
+        const CacheSizeRequest& request = result.pendingSizes[i];
+        std::optional<cache::FolderSize> size;
+        if (walks)
+            size = walks->sizeOf(nativeFolderOf(request));
+        if (size) {
+            store(i, *size);
+        } else {
+            rest.push_back(request);
+            restIndex.push_back(i);
+        }
+    }
+    MeasureCacheSizes(rest, [&](qsizetype index, const cache::FolderSize& size) {
+        store(restIndex[static_cast<std::size_t>(index)], size);
         return true;
     });
     // Warnings in tree order, whichever walk ended first.

@@ -3,13 +3,17 @@
 #include "core/cache/FolderSizes.h"
 #include "core/catalogue/CatalogueSettings.h"
 #include "core/catalogue/DataTree.h"
+#include "core/catalogue/ListFileReader.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace velmora::catalogue {
+
+class CacheSizeWalks;
 
 // Captions of the special top-level nodes.
 inline constexpr char kFavoritesCaption[] = "[Избранное]";
@@ -37,6 +41,13 @@ struct FillOptions {
     QString infobaseSettingsFile;  // the generation's "ibases8x.ini"
     bool showDelConfigs = false;   // add the removed-configurations group
     bool measureCacheSizes = true; // false: CASHESIZE stays 0, see FillResult::pendingSizes
+    // When set, the cache folders of the listed infobases start being measured there as soon as
+    // the list is read, so that the walks run while the tree is built; MeasurePendingSizes takes
+    // their sizes from it. Without it, a fill that measures uses walks of its own.
+    CacheSizeWalks* sizeWalks = nullptr;
+    // The list file as ReadListFile has already read it (several generations share one file);
+    // when null, the fill reads listFile itself.
+    std::shared_ptr<const ListReadResult> listRead;
 };
 
 // A cache folder whose size belongs in a node's CASHESIZE.
@@ -75,7 +86,10 @@ FillResult FillGeneration(int generation, bool measureCacheSizes = true);
 // walking thread; returning false skips the rest. Returns when all walks have ended.
 void MeasureCacheSizes(const std::vector<CacheSizeRequest>& requests,
                        const cache::FolderSizeReceiver& onMeasured);
-// Measures every pending cache folder and stores the sizes in the records.
-void MeasurePendingSizes(FillResult& result);
+// Starts measuring the pending cache folders that are not under way yet in the background.
+void StartPendingSizes(const FillResult& result, CacheSizeWalks& walks);
+// Measures every pending cache folder and stores the sizes in the records; the folders already
+// measured or under way in walks are taken from there.
+void MeasurePendingSizes(FillResult& result, CacheSizeWalks* walks = nullptr);
 
 } // namespace velmora::catalogue

@@ -66,16 +66,22 @@ QString replaceConnectionSecrets(const QString& connection, const QString& repla
     return out;
 }
 
+// Most connection strings hold no secret: they are given back as they are.
+bool mayHoldSecret(const QString& connection) {
+    return connection.contains(QLatin1String("pwd"), Qt::CaseInsensitive) ||
+           connection.contains(QLatin1String("wsp"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 QString MaskConnectionSecrets(const QString& connection) {
+    if (!mayHoldSecret(connection))
+        return connection;
     return replaceConnectionSecrets(connection, QString::fromLatin1(kMaskedSecret));
 }
 
 QString DropConnectionSecrets(const QString& connection) {
-    // Most connection strings hold no secret: they are given back as they are.
-    if (!connection.contains(QLatin1String("pwd"), Qt::CaseInsensitive) &&
-        !connection.contains(QLatin1String("wsp"), Qt::CaseInsensitive))
+    if (!mayHoldSecret(connection))
         return connection;
     return replaceConnectionSecrets(connection, QString());
 }
