@@ -14,7 +14,6 @@ namespace velmora::platform::treewalk {
 struct OpenFolder {
     NativeHandle handle = -1;
     QString path;
-    bool wholeReads = false; // Linux: its file system reads a folder's entries as they fit
 };
 
 // Takes an opened subfolder off a walk to be walked by another thread (true: it is taken over);

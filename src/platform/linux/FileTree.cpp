@@ -4,21 +4,14 @@
 #include <QFile>
 
 #include <cerrno>
-#include <climits>
-#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/magic.h>
-#include <linux/openat2.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -59,62 +52,15 @@ struct DirentBuffers {
     static constexpr std::size_t kKept = 8;
 };
 
-// The room the largest directory entry takes in a read.
-constexpr std::size_t kLargestEntry =
-    (offsetof(dirent64, d_name) + NAME_MAX + 1 + 7) & ~std::size_t{7};
-
-// Whether the file system of an open folder hands out a folder's entries for as long as they fit
-// in the buffer: then a read that leaves room for one more entry was the last, and the read that
-// would only say so (one per folder, as many as the folders of a cache) is spared. Others (FUSE
-// and network file systems among them) may end a read early, so they are read to the empty read.
-bool readsWhole(int fd) {
-    struct statfs fs;
-    if (fstatfs(fd, &fs) != 0)
-        return false;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-    case EXT4_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Opens a subfolder of the open folder dirFd without following a link. sameFileSystem: ask for
-// one that does not cross into another mount (so it reads as its parent does); *crossed says
-// whether it could not be made sure of, and the folder was opened anyway.
-int openSubfolder(int dirFd, const char* name, bool sameFileSystem, bool* crossed) {
-    constexpr int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-    // A kernel without openat2 (or a sandbox that forbids it) is asked once.
-    static std::atomic<bool> noOpenat2{false};
-    *crossed = true;
-    if (sameFileSystem && !noOpenat2.load(std::memory_order_relaxed)) {
-        open_how how{};
-        how.flags = flags;
-        how.resolve = RESOLVE_NO_XDEV;
-        const long fd = syscall(SYS_openat2, dirFd, name, &how, sizeof how);
-        if (fd >= 0) {
-            *crossed = false;
-            return static_cast<int>(fd);
-        }
-        if (errno == ENOSYS || errno == EPERM)
-            noOpenat2.store(true, std::memory_order_relaxed);
-        // A mount point or any other refusal: the plain open decides.
-    }
-    return openat(dirFd, name, flags);
-}
-
 // Walks the open folder dirFd (taken over and closed here). A failed read of the entries ends
 // the folder's list, as the end of the entries does.
-void walk(int dirFd, int depth, bool wholeReads, FolderTreeSize& total, DirentBuffers& buffers,
+void walk(int dirFd, int depth, FolderTreeSize& total, DirentBuffers& buffers,
           treewalk::Handoff* handoff = nullptr) {
     char* const buffer = buffers.at(depth);
-    for (bool more = true; more;) {
+    for (;;) {
         const ssize_t got = getdents64(dirFd, buffer, DirentBuffers::kSize);
         if (got <= 0)
             break;
-        more = !wholeReads || static_cast<std::size_t>(got) + kLargestEntry > DirentBuffers::kSize;
         for (ssize_t offset = 0; offset < got;) {
             const auto* entry = reinterpret_cast<const dirent64*>(buffer + offset);
             offset += entry->d_reclen;
@@ -138,19 +84,17 @@ void walk(int dirFd, int depth, bool wholeReads, FolderTreeSize& total, DirentBu
                 total.complete = false;
                 continue;
             }
-            bool crossed = true;
-            const int child = openSubfolder(dirFd, name, wholeReads, &crossed);
+            const int child = openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (child < 0) {
                 total.complete = false;
                 continue;
             }
-            const bool childWholeReads = wholeReads && !crossed;
             if (handoff) {
-                treewalk::OpenFolder opened{child, {}, childWholeReads};
+                treewalk::OpenFolder opened{child, {}};
                 if (handoff->offer(opened, depth + 1))
                     continue;
             }
-            walk(child, depth + 1, childWholeReads, total, buffers, handoff);
+            walk(child, depth + 1, total, buffers, handoff);
         }
     }
     ::close(dirFd);
@@ -189,7 +133,7 @@ FolderTreeSize measureFolderTree(const QByteArray& nativeFolder) {
     if (fd < 0)
         return total;
     DirentBuffers& buffers = threadBuffers();
-    walk(fd, 0, readsWhole(fd), total, buffers);
+    walk(fd, 0, total, buffers);
     buffers.release();
     return total;
 }
@@ -202,12 +146,11 @@ namespace treewalk {
 
 bool openRoot(const QByteArray& nativeFolder, FolderTreeSize& total, OpenFolder* folder) {
     folder->handle = openTop(nativeFolder, total);
-    folder->wholeReads = folder->handle >= 0 && readsWhole(folder->handle);
     return folder->handle >= 0;
 }
 
 void walkOpened(OpenFolder& folder, int depth, FolderTreeSize& total, Handoff* handoff) {
-    walk(folder.handle, depth, folder.wholeReads, total, threadBuffers(), handoff);
+    walk(folder.handle, depth, total, threadBuffers(), handoff);
     folder.handle = -1;
 }
 

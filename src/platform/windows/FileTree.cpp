@@ -29,7 +29,7 @@ void walk(const std::wstring& folder, int depth, FolderTreeSize& total,
         }
         const std::wstring child = win::joinPath(folder, entry->cFileName);
         if (handoff) {
-            treewalk::OpenFolder opened{-1, QString::fromStdWString(child), false};
+            treewalk::OpenFolder opened{-1, QString::fromStdWString(child)};
             if (handoff->offer(opened, depth + 1))
                 continue;
         }
