@@ -4,10 +4,12 @@
 # program, so a new suite needs no edit here.
 #
 #   velmora_add_suite_tests(TARGET <program> LABEL <label> [TIMEOUT <s>] [RESOURCE_LOCK <name>]
-#                           [SKIP_RETURN_CODE <code>])
+#                           [SKIP_RETURN_CODE <code>] [DISABLED_SUITES <suite>...])
+# DISABLED_SUITES are listed by CTest as not run (disabled), never silently dropped.
 
 function(velmora_add_suite_tests)
-    cmake_parse_arguments(arg "" "TARGET;LABEL;TIMEOUT;RESOURCE_LOCK;SKIP_RETURN_CODE" "" ${ARGN})
+    cmake_parse_arguments(arg "" "TARGET;LABEL;TIMEOUT;RESOURCE_LOCK;SKIP_RETURN_CODE"
+                          "DISABLED_SUITES" ${ARGN})
     if(NOT arg_TIMEOUT)
         set(arg_TIMEOUT 600)
     endif()
@@ -27,6 +29,7 @@ function(velmora_add_suite_tests)
     set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${arg_TARGET}_suites.cmake)
     file(GENERATE OUTPUT ${include_file} CONTENT "\
 set(program \"$<TARGET_FILE:${arg_TARGET}>\")
+set(disabled \"${arg_DISABLED_SUITES}\")
 execute_process(COMMAND ${runner}\"\${program}\" --gtest_list_tests OUTPUT_VARIABLE listing
                 RESULT_VARIABLE status TIMEOUT 120)
 if(NOT status EQUAL 0)
@@ -43,6 +46,10 @@ foreach(line IN LISTS lines)
         add_test(\"${arg_TARGET}:\${suite}\" ${runner}\"\${program}\" \"--gtest_filter=\${suite}.*\"
                  --gtest_brief=1)
         set_tests_properties(\"${arg_TARGET}:\${suite}\" PROPERTIES ${properties})
+        list(FIND disabled \"\${suite}\" at)
+        if(NOT at EQUAL -1)
+            set_tests_properties(\"${arg_TARGET}:\${suite}\" PROPERTIES DISABLED TRUE)
+        endif()
     endif()
 endforeach()
 ")

@@ -69,6 +69,7 @@ TEST(AtomicSave, AFolderInThePlaceIsReportedAndLeftAsItWas) {
     EXPECT_EQ(leftovers(sandbox.path("s")), QStringList{"default.ini"});
 }
 
+#ifndef Q_OS_WIN // a full disk is played by Linux's file size limit
 // A full disk, played by a file size limit in a child process. The child's exit code says what
 // the save answered.
 int saveUnderSizeLimit(const QString& path, const QByteArray& bytes, long long limit,
@@ -102,5 +103,6 @@ TEST(AtomicSave, AFullDiskFailsTheSettingsSaveWithTheFileNamed) {
     EXPECT_EQ(saveUnderSizeLimit(path, ini.toBytes(), 4096, &error), 1);
     EXPECT_EQ(sandbox.readFile(path), kOld);
 }
+#endif
 
 } // namespace

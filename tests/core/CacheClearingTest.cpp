@@ -225,6 +225,7 @@ TEST_F(CacheFixture, HostileNamesNameNothing) {
     expectOutsideIntact();
 }
 
+#ifndef Q_OS_WIN // names are UTF-16 there, never stray bytes
 TEST_F(CacheFixture, ANameThatIsNotUtf8IsClearedByItsOwnBytes) {
     const QByteArray name = "bad-\xff\xfe-name-0000-0000-0000-000000000009";
     const QByteArray path = QFile::encodeName(roaming) + name;
@@ -237,6 +238,7 @@ TEST_F(CacheFixture, ANameThatIsNotUtf8IsClearedByItsOwnBytes) {
     EXPECT_TRUE(RemoveCacheForDeletedIB(roaming, QString(), name));
     EXPECT_TRUE(entriesOf(roaming).isEmpty());
 }
+#endif
 
 TEST_F(CacheFixture, LockMarkerStaleHeldOrUndeletable) {
     const CacheFolder folder(roaming, kId.toUtf8());

@@ -23,14 +23,14 @@ const QString kGuid = "aaaaaaaa-0000-0000-0000-000000000001";
 
 TEST(CacheDataFolders, PerGenerationAndLocationCfg) {
     Sandbox box;
-    EXPECT_EQ(GetV8UserDataFolder(81, 1), box.home() + "/.1cv8/1C/1cv81/");
-    EXPECT_EQ(GetV8UserDataFolder(82, 2), box.home() + "/.1cv8/1C/1cv82/");
+    EXPECT_EQ(GetV8UserDataFolder(81, 1), box.path("~/.1cv8/1C/1cv81/"));
+    EXPECT_EQ(GetV8UserDataFolder(82, 2), box.path("~/.1cv8/1C/1cv82/"));
     // No folder yet, then a folder without location.cfg, then one without a location line.
-    EXPECT_EQ(GetV8UserDataFolder(83, 1), box.home() + "/.1cv8/1C/1cv8/");
+    EXPECT_EQ(GetV8UserDataFolder(83, 1), box.path("~/.1cv8/1C/1cv8/"));
     box.makeDir("~/.1cv8/1C/1cv8");
-    EXPECT_EQ(GetV8UserDataFolder(83, 2), box.home() + "/.1cv8/1C/1cv8/");
+    EXPECT_EQ(GetV8UserDataFolder(83, 2), box.path("~/.1cv8/1C/1cv8/"));
     box.writeFile("~/.1cv8/1C/1cv8/location.cfg", "CommonCfgLocation=/x\n");
-    EXPECT_EQ(GetV8UserDataFolder(83, 1), box.home() + "/.1cv8/1C/1cv8/");
+    EXPECT_EQ(GetV8UserDataFolder(83, 1), box.path("~/.1cv8/1C/1cv8/"));
     // The last location line wins; only the first 80 characters of a line count.
     const QByteArray longLine = "location=/" + QByteArray(69, 'a') + "/cut-here";
     box.writeFile("~/.1cv8/1C/1cv8/location.cfg",
@@ -55,7 +55,7 @@ TEST_P(RelativeLocation, IsPassedOver) {
                   "location=/first\nlocation=" + QByteArray(GetParam()) + "\n");
     const QString after = GetV8UserDataFolder(83, 1);
     QDir::setCurrent(cwd);
-    EXPECT_EQ(alone, box.home() + "/.1cv8/1C/1cv8/");
+    EXPECT_EQ(alone, box.path("~/.1cv8/1C/1cv8/"));
     EXPECT_EQ(after, "/first/");
 }
 

@@ -35,7 +35,7 @@ TEST(CatalogueBuilder, PutsEachGenerationsListAndSettingsWhereTheProgramReadsThe
                                .server("s", "old")
                                .setting("Favorites", "1")
                                .write(box, Generation::V81);
-    EXPECT_EQ(list81, box.home() + "/.1C/1cv81/ibases.v8i");
+    EXPECT_EQ(list81, box.path("~/.1C/1cv81/ibases.v8i"));
     EXPECT_EQ(box.readFile(box.settingsFolder() + "ibases81.ini"),
               "\xEF\xBB\xBF[o]\r\nFavorites=1\r\n");
 
@@ -47,7 +47,7 @@ TEST(CatalogueBuilder, PutsEachGenerationsListAndSettingsWhereTheProgramReadsThe
                                .setting("Favorites", "1")
                                .setting("FavoritesName", "Главная")
                                .write(box, Generation::V83);
-    EXPECT_EQ(list83, box.home() + "/.1C/1cestart/ibases.v8i");
+    EXPECT_EQ(list83, box.path("~/.1C/1cestart/ibases.v8i"));
     EXPECT_FALSE(QFile::exists(box.settingsFolder() + "ibases82.ini"));
 
     velmora::catalogue::FillOptions o;

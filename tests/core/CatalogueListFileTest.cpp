@@ -200,7 +200,7 @@ TEST(CatalogueListFile, ListFileNamesFollowAlternativeLists) {
     lists.v82 = {true, "  /data/my.v8i "};
     lists.v81 = {false, "/data/other.v8i"};
     const V8iFileNames names = SetV8iFileNames(lists);
-    EXPECT_EQ(names.v83, box.home() + "/.1C/1cestart/ibases.v8i");
+    EXPECT_EQ(names.v83, box.path("~/.1C/1cestart/ibases.v8i"));
     EXPECT_EQ(names.v82, "/data/my.v8i");
-    EXPECT_EQ(names.v81, box.home() + "/.1C/1cv81/ibases.v8i");
+    EXPECT_EQ(names.v81, box.path("~/.1C/1cv81/ibases.v8i"));
 }

@@ -332,6 +332,7 @@ TEST_F(ClearCommands, ClearingAllAnsweredNoDoesNothing) {
         EXPECT_TRUE(cacheExists(id));
 }
 
+#ifndef Q_OS_WIN // names are UTF-16 there, never stray bytes
 TEST_F(ClearCommands, AFolderNameThatIsNotUtf8IsSizedOpenedAndClearedByItsBytes) {
     const QByteArray name = "33333333-\xff\xfe-0000-0000-00000000000d";
     const QByteArray folder = QFile::encodeName(roaming) + name;
@@ -354,6 +355,7 @@ TEST_F(ClearCommands, AFolderNameThatIsNotUtf8IsSizedOpenedAndClearedByItsBytes)
     struct stat st;
     EXPECT_NE(::lstat(folder.constData(), &st), 0);
 }
+#endif
 
 namespace {
 

@@ -82,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Ids, HostileId, ::testing::ValuesIn(kHostileIds), [](co
     return name.empty() ? std::string("Empty") : name;
 });
 
+#ifndef Q_OS_WIN // named pipes in the file system are Linux's
 TEST(LastUser, ANamedPipeInPlaceOfDefUsrDoesNotHoldTheLookUp) {
     Sandbox box;
     const QString id = "4b3bd3d6-9b6e-4b6f-8b8c-0123456789ab";
@@ -92,5 +93,6 @@ TEST(LastUser, ANamedPipeInPlaceOfDefUsrDoesNotHoldTheLookUp) {
     pipe.finish();
     EXPECT_FALSE(pipe.rescued()) << "the look-up waited for a writer";
 }
+#endif
 
 } // namespace

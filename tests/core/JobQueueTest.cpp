@@ -59,7 +59,7 @@ using S = JobState;
 
 TEST(JobQueue, EachLaneKeepsItsLimitAndItsOrder) {
     Queue q;
-    for (const QString& name : {"s1", "s2", "s3"})
+    for (const char* name : {"s1", "s2", "s3"})
         q.add(JobLane::Service, name);
     for (int i = 1; i <= 6; ++i)
         q.add(JobLane::Updates, QString("u%1").arg(i));
@@ -105,7 +105,7 @@ TEST(JobQueue, QuickJobsRunOneAfterAnotherInTheirOrder) {
     QStringList order;
     int idle = 0;
     QObject::connect(&queue, &JobQueue::idle, [&idle] { ++idle; });
-    for (const QString& name : {"a", "b", "c"})
+    for (const QString name : {"a", "b", "c"})
         queue.add(std::make_unique<ImmediateJob>(JobLane::Clearing, name, "op", [&order, name] {
             order << name;
             return JobOutcome{S::Succeeded, name, {}};

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#ifndef Q_OS_WIN
 #include <sys/resource.h>
+#endif
 #include <sys/stat.h>
 
 using namespace velmora::catalogue;
@@ -69,6 +71,7 @@ TEST(ListFileCopy, CopiesAndNeverReplacesAnything) {
     EXPECT_TRUE(QFileInfo(box.path("save/folder.v8i")).isDir());
 }
 
+#ifndef Q_OS_WIN // named pipes in the file system are Linux's
 TEST(ListFileCopy, AnUnreadableSourceIsNotCopied) {
     Sandbox box;
     const QString target = box.makeDir("save") + "/copy.v8i";
@@ -82,7 +85,9 @@ TEST(ListFileCopy, AnUnreadableSourceIsNotCopied) {
         EXPECT_FALSE(QFileInfo::exists(target)) << source.toStdString();
     }
 }
+#endif
 
+#ifndef Q_OS_WIN // file size limits and mode bits are Linux's
 TEST(ListFileCopy, AFailedWriteLeavesNothingBehind) {
     Sandbox box;
     const QString source = box.writeFile("list.v8i", QByteArray(64 * 1024, 'x'));
@@ -102,7 +107,9 @@ TEST(ListFileCopy, AFailedWriteLeavesNothingBehind) {
     EXPECT_TRUE(error.contains("превышен допустимый размер файла")) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(target));
 }
+#endif
 
+#ifndef Q_OS_WIN // file size limits and mode bits are Linux's
 TEST(ListFileCopy, AFolderWithoutWriteAccessIsReported) {
     Sandbox box;
     const QString source = box.writeFile("list.v8i", "x");
@@ -118,6 +125,7 @@ TEST(ListFileCopy, AFolderWithoutWriteAccessIsReported) {
     EXPECT_FALSE(saved);
     EXPECT_TRUE(error.contains("нет прав доступа")) << error.toStdString();
 }
+#endif
 
 TEST(ListFileCopy, Messages) {
     EXPECT_EQ(ListCopyMessage(true, "/s/a.v8i"),

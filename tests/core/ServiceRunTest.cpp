@@ -363,8 +363,9 @@ TEST_F(ServiceRunTest, SavesOfTwoInfobasesInOneMinuteKeepBoth) {
             const RunOutcome o = run(r);
             EXPECT_TRUE(o.ok) << o.text.toStdString();
             reported << o.output;
-            if (c.mode != ServiceMode::Test)
+            if (c.mode != ServiceMode::Test) {
                 EXPECT_TRUE(logLines().last().endsWith(o.output)) << "the real name is logged";
+            }
         }
         EXPECT_EQ(reported, QStringList({target + c.names[0], target + c.names[1]}));
     }

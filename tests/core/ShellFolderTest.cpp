@@ -21,7 +21,7 @@ TEST(SpecialFolder, LinuxPlacesWithTrailingDelimiter) {
 TEST(SpecialFolder, MissingXdgVariableFallsBackBelowHome) {
     Sandbox sandbox;
     qunsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(GetSpecialFolder(SpecialFolder::AppData), sandbox.home() + "/.config/");
+    EXPECT_EQ(GetSpecialFolder(SpecialFolder::AppData), sandbox.path("~/.config/"));
 }
 
 TEST(SystemFacts, OsNameEndsWithWordSize) {

@@ -127,6 +127,7 @@ TEST_P(ReadTextFileTable, TellsMissingFromUnreadable) {
 INSTANTIATE_TEST_SUITE_P(Cases, ReadTextFileTable, ::testing::ValuesIn(readCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+#ifndef Q_OS_WIN // named pipes in the file system are Linux's
 TEST(ReadTextFile, NamedPipeIsRefusedAtOnce) {
     Sandbox sandbox;
     const QString path = sandbox.path("default.ini");
@@ -138,6 +139,7 @@ TEST(ReadTextFile, NamedPipeIsRefusedAtOnce) {
     EXPECT_EQ(read.status, ReadStatus::Unreadable);
     EXPECT_TRUE(read.error.contains("не обычный файл")) << read.error.toStdString();
 }
+#endif
 
 TEST(ReadFile, AFileAboveTheLimitIsUnreadableButItsHeadCanBeRead) {
     Sandbox sandbox;
@@ -189,6 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnreadableIniTable, ::testing::ValuesIn([] {
                          }()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+#ifndef Q_OS_WIN // named pipes in the file system are Linux's
 TEST(UnreadableIni, NamedPipeInPlaceOfTheProgramSettingsGivesDefaultsAndAReason) {
     Sandbox sandbox;
     sandbox.makeDir(sandbox.settingsFolder());
@@ -202,6 +205,7 @@ TEST(UnreadableIni, NamedPipeInPlaceOfTheProgramSettingsGivesDefaultsAndAReason)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(s.style, 4);
 }
+#endif
 
 TEST(Utf16Settings, AreReadAndSavedWithoutLosingAValue) {
     Sandbox sandbox;
@@ -225,6 +229,7 @@ TEST(Utf16Settings, AreReadAndSavedWithoutLosingAValue) {
     EXPECT_FALSE(after.readString(kId, "LastRunDate").isEmpty());
 }
 
+#ifndef Q_OS_WIN // mode bits and another user are Linux's
 // --- A file the user may not read, with a real denial (never as root, who may read anything).
 
 const char kChildEnv[] = "VELMORA_TEST_DENIED_CONFIG_HOME";
@@ -293,11 +298,13 @@ TEST(DeniedSettings, AreReportedAndNeverOverwritten) {
     EXPECT_EQ(sandbox.readFile(ibases), stored);
     EXPECT_EQ(sandbox.readFile(defaults), kBom + "[Default]\r\nStyle=2\r\n\r\n");
 }
+#endif
 
 } // namespace
 
 namespace {
 
+#ifndef Q_OS_WIN // named pipes in the file system are Linux's
 TEST(KeyFile, ANamedPipeInItsPlaceIsRefusedNotWaitedOn) {
     Sandbox sandbox;
     sandbox.makeDir(sandbox.dataHome() + "/1CVelmora");
@@ -310,5 +317,6 @@ TEST(KeyFile, ANamedPipeInItsPlaceIsRefusedNotWaitedOn) {
     EXPECT_TRUE(stored.isEmpty()) << "nothing is stored without a key";
     EXPECT_TRUE(reason.contains("не обычный файл")) << reason.toStdString();
 }
+#endif
 
 } // namespace

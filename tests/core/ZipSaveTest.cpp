@@ -221,8 +221,9 @@ TEST_P(ChangedDuringSave, FailsAndKeepsTheEarlierArchive) {
             } else if (change == "shrinks") {
                 ASSERT_TRUE(file.resize(2 * kBlock));
             } else { // the same size, only the modification time tells
-                const struct timespec old[2] = {{978307200, 0}, {978307200, 0}};
-                ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(source).constData(), old, 0), 0);
+                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                ASSERT_TRUE(file.setFileTime(QDateTime::fromSecsSinceEpoch(978307200),
+                                             QFileDevice::FileModificationTime));
             }
         },
         smallBlocks());
@@ -236,6 +237,7 @@ TEST_P(ChangedDuringSave, FailsAndKeepsTheEarlierArchive) {
 INSTANTIATE_TEST_SUITE_P(Changes, ChangedDuringSave,
                          ::testing::Values("grows", "shrinks", "touched"));
 
+#ifndef Q_OS_WIN // mode bits, pipes and another user are Linux's
 TEST(ZipSave, AnUnreadableSourceIsReportedAndTheEarlierArchiveKept) {
     Sandbox sandbox;
     const QString base = sandbox.makeDir("base");
@@ -270,7 +272,9 @@ TEST(ZipSave, AnUnreadableSourceIsReportedAndTheEarlierArchiveKept) {
         EXPECT_EQ(leftovers(out), QStringList{"arc.zip"});
     }
 }
+#endif
 
+#ifndef Q_OS_WIN // mode bits, pipes and another user are Linux's
 TEST(ZipSave, AnUnwritableTargetIsReportedAndTheEarlierArchiveKept) {
     Sandbox sandbox;
     const QString source = sandbox.writeFile("base/1Cv8.1CD", sampleData(2 * kBlock, 1));
@@ -304,7 +308,9 @@ TEST(ZipSave, AnUnwritableTargetIsReportedAndTheEarlierArchiveKept) {
     EXPECT_EQ(sandbox.readFile("out/arc.zip/inside"), "kept");
     EXPECT_EQ(leftovers(sandbox.path("out")), QStringList{"arc.zip"});
 }
+#endif
 
+#ifndef Q_OS_WIN // a full disk is played by Linux's file size limit
 // A full disk, played by a file size limit in a child process. The child's exit code says what
 // the save answered.
 int saveUnderSizeLimit(const QString& source, const QString& target, long long limit,
@@ -340,6 +346,7 @@ TEST(ZipSave, AFullDiskIsReportedAndTheEarlierArchiveKept) {
         << error.toStdString();
     EXPECT_EQ(readWithPython(target, true).sha256, sha256Hex(noise));
 }
+#endif
 
 TEST(ZipSave, Zip64OnlyWhereTheSizesCouldOverflow) {
     const qint64 limit = 0xFFFFFFFFLL;

@@ -27,7 +27,11 @@ FakePlatform::~FakePlatform() {
 }
 
 QString FakePlatform::binary() {
+#ifdef Q_OS_WIN
+    return QStringLiteral(VELMORA_BIN_DIR "/fake1cv8.exe");
+#else
     return QStringLiteral(VELMORA_BIN_DIR "/fake1cv8");
+#endif
 }
 
 QString FakePlatform::install(const QString& relative) const {

@@ -2,10 +2,14 @@
 
 #include <QFile>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 namespace velmora::test {
 
@@ -18,6 +22,26 @@ Immutable::~Immutable() {
     if (active_)
         set(false);
 }
+
+#ifdef Q_OS_WIN
+
+bool Immutable::set(bool on) {
+    if (!on) {
+        CloseHandle(handle_);
+        handle_ = nullptr;
+        return true;
+    }
+    const HANDLE h =
+        CreateFileW(reinterpret_cast<const wchar_t*>(path_.utf16()), GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    handle_ = h;
+    return true;
+}
+
+#else
 
 bool Immutable::set(bool on) {
     const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
@@ -32,5 +56,7 @@ bool Immutable::set(bool on) {
     ::close(fd);
     return ok;
 }
+
+#endif
 
 } // namespace velmora::test

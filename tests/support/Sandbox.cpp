@@ -21,6 +21,17 @@ Sandbox::Sandbox() {
     setEnv("XDG_CACHE_HOME", r + "/home/.cache");
     setEnv("XDG_RUNTIME_DIR", r + "/runtime");
     setEnv("VELMORA_PLATFORM_ROOT", r + "/opt");
+#ifdef Q_OS_WIN
+    // Windows programs ask the profile's folders instead. Both AppData variables name one folder,
+    // as the roaming and local data folders are one on Linux, and both Program Files folders
+    // name the platform root.
+    QDir().mkpath(r + "/home/AppData");
+    for (const char* name : {"APPDATA", "LOCALAPPDATA"})
+        setEnv(name, QDir::toNativeSeparators(r + "/home/AppData"));
+    setEnv("USERPROFILE", QDir::toNativeSeparators(r + "/home"));
+    for (const char* name : {"ProgramFiles", "ProgramW6432", "ProgramFiles(x86)"})
+        setEnv(name, QDir::toNativeSeparators(r + "/opt"));
+#endif
 }
 
 Sandbox::~Sandbox() {
@@ -44,12 +55,21 @@ QString Sandbox::root() const {
 QString Sandbox::home() const {
     return dir_.path() + "/home";
 }
+#ifdef Q_OS_WIN
+QString Sandbox::configHome() const {
+    return home() + "/AppData";
+}
+QString Sandbox::dataHome() const {
+    return home() + "/AppData";
+}
+#else
 QString Sandbox::configHome() const {
     return home() + "/.config";
 }
 QString Sandbox::dataHome() const {
     return home() + "/.local/share";
 }
+#endif
 QString Sandbox::runtimeDir() const {
     return dir_.path() + "/runtime";
 }
@@ -61,6 +81,16 @@ QString Sandbox::settingsFolder() const {
 }
 
 QString Sandbox::path(const QString& relative) const {
+#ifdef Q_OS_WIN
+    // Tests name the Linux places; each is the Windows place the program uses for the same thing
+    // (names compare without case there, so "1cestart" is the starter's "1CEStart").
+    static const char* const kPlaces[][2] = {
+        {"~/.config/", "/AppData/"}, {"~/.1C/", "/AppData/1C/"}, {"~/.1cv8/1C/", "/AppData/1C/"}};
+    for (const auto& place : kPlaces) {
+        if (relative.startsWith(QLatin1String(place[0])))
+            return home() + QLatin1String(place[1]) + relative.mid(qstrlen(place[0]));
+    }
+#endif
     if (relative.startsWith("~/"))
         return home() + relative.mid(1);
     if (relative.startsWith('/'))

@@ -11,7 +11,8 @@ namespace velmora::test {
 
 // A throw-away user environment: HOME, the XDG folders and the platform root all point into a
 // fresh temporary folder for the lifetime of the object, and are restored afterwards. Nothing a
-// test does may reach the real home folder or /opt.
+// test does may reach the real home folder or /opt. On Windows the profile folders (%APPDATA%,
+// %LOCALAPPDATA%, %USERPROFILE%) and Program Files point into it too.
 class Sandbox {
 public:
     Sandbox();
@@ -27,7 +28,9 @@ public:
     QString platformRoot() const;   // $VELMORA_PLATFORM_ROOT
     QString settingsFolder() const; // $XDG_CONFIG_HOME/1CVelmora/ (with trailing slash)
 
-    // Path below the sandbox root; "~/" at the start means below $HOME.
+    // Path below the sandbox root; "~/" at the start means below $HOME. On Windows the Linux
+    // places of the 1C lists, the platform's data and the settings ("~/.1C/", "~/.1cv8/1C/",
+    // "~/.config/") name their Windows places below %APPDATA%.
     QString path(const QString& relative) const;
     // Writes bytes to a file below the sandbox root, creating parent folders.
     QString writeFile(const QString& relative, const QByteArray& bytes) const;
