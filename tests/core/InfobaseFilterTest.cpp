@@ -102,7 +102,7 @@ TEST(InfobaseFilter, NarrowsWithinThePreviousMatchesWhenTheTextGrows) {
 
 // The narrowing finds exactly the texts that contain the query, wherever the query's first
 // character occurs (repeated, overlapping, at the very end, past the point where the query no
-// longer fits), growing character by character and starting afresh.
+// longer fits, never across two texts), growing at either end and starting afresh.
 TEST(InfobaseFilter, NarrowingFindsExactlyTheTextsThatContainTheQuery) {
     const std::vector<QString> texts = {QStringLiteral("aaab"),
                                         QStringLiteral("abab"),
@@ -125,9 +125,9 @@ TEST(InfobaseFilter, NarrowingFindsExactlyTheTextsThatContainTheQuery) {
     SearchIndex index;
     index.reset(texts);
     for (const char* query : queries) {
-        // Each query from scratch and as the growth of its one-shorter prefix.
+        // Each query from scratch and grown by a character at its end or at its start.
         const QString q = QString::fromUtf8(query);
-        for (const QString& before : {QString(), q.left(q.size() - 1)}) {
+        for (const QString& before : {QString(), q.left(q.size() - 1), q.mid(1)}) {
             index.narrow(before);
             index.narrow(q);
             std::vector<int> expected;

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <limits>
 #include <numeric>
 
@@ -23,20 +24,20 @@ bool hasCombiningMark(const QString& text) {
     return false;
 }
 
-// Whether a search text contains a folded query, looking for the query's character at anchor
-// with the vector search for one character and comparing the whole query only where it occurs.
-// Qt's general search rolls a hash over every character of the text instead; thousands of texts
-// are searched on every keystroke, and most hold the rarest character of a query once or not at
-// all.
-bool containsQuery(QStringView text, QStringView query, qsizetype anchor) {
+// The first place at or after from where a search text holds a folded query; -1 when there is
+// none. The query's character at anchor is looked for with the vector search for one character,
+// and the whole query is compared only where it occurs. (Qt's general search rolls a hash over
+// every character of the text instead; thousands of texts are searched on every keystroke, and
+// most hold the rarest character of a query once or not at all.)
+qsizetype findQuery(QStringView text, QStringView query, qsizetype anchor, qsizetype from) {
     const QChar c = query[anchor];
     const qsizetype lastStart = text.size() - query.size();
-    for (qsizetype at = anchor;; ++at) {
+    for (qsizetype at = from + anchor;; ++at) {
         at = text.indexOf(c, at);
         if (at < 0 || at - anchor > lastStart)
-            return false;
+            return -1;
         if (text.sliced(at - anchor, query.size()) == query)
-            return true;
+            return at - anchor;
     }
 }
 
@@ -115,12 +116,12 @@ void SearchIndex::matchAll() {
     match_.assign(static_cast<std::size_t>(size()), 1);
     matches_.resize(static_cast<std::size_t>(size()));
     std::iota(matches_.begin(), matches_.end(), 0);
+    firstAt_.assign(static_cast<std::size_t>(size()), 0);
     query_.clear();
     examined_ = 0;
 }
 
-void SearchIndex::markContaining(const QString& query, qsizetype anchor,
-                                 std::vector<char>& found) const {
+void SearchIndex::markContaining(const QString& query, qsizetype anchor, std::vector<char>& found) {
     // One search through the whole buffer for the query's rarest character; where it lies at
     // the right distance from the start of its entry's text, the query is compared there.
     const QStringView all(text_);
@@ -136,6 +137,7 @@ void SearchIndex::markContaining(const QString& query, qsizetype anchor,
         if (start >= offsets_[entry] && start + length <= end &&
             all.sliced(start, length) == query) {
             found[entry] = 1;
+            firstAt_[entry] = start - offsets_[entry];
             at = end + anchor; // the next entry's first place for the character
         } else {
             ++at;
@@ -150,26 +152,30 @@ void SearchIndex::narrow(const QString& query) {
         matchAll();
         return;
     }
-    // A query that contains the previous one matches a subset of its matches.
-    const bool within = !query_.isEmpty() && query.contains(query_);
+    // A query that contains the previous one matches a subset of its matches, and in each of
+    // them no earlier than the previous query was first found, less the previous query's place in
+    // the new one: typing on, mostly one comparison per entry.
+    const qsizetype within = query_.isEmpty() ? -1 : query.indexOf(query_);
     const qsizetype anchor = rarestCharacter(query);
-    examined_ = within ? static_cast<int>(matches_.size()) : size();
+    examined_ = within >= 0 ? static_cast<int>(matches_.size()) : size();
     std::vector<int> next;
-    if (within && matches_.size() * 4 < static_cast<std::size_t>(size())) {
-        // Few left: only their texts are searched.
+    if (within >= 0) {
         for (int entry : matches_) {
             const auto i = static_cast<std::size_t>(entry);
-            if (containsQuery(entryText(i), query, anchor))
+            const qsizetype at = findQuery(entryText(i), query, anchor,
+                                           std::max<qsizetype>(0, firstAt_[i] - within));
+            if (at >= 0) {
+                firstAt_[i] = at;
                 next.push_back(entry);
-            else
+            } else {
                 match_[i] = 0;
+            }
         }
     } else {
         std::vector<char> found(match_.size(), 0);
         markContaining(query, anchor, found);
         for (std::size_t i = 0; i < found.size(); ++i) {
-            // Growing the query never brings back an entry it lost.
-            match_[i] = found[i] && (!within || match_[i]) ? 1 : 0;
+            match_[i] = found[i];
             if (match_[i])
                 next.push_back(static_cast<int>(i));
         }

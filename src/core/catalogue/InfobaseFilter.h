@@ -47,8 +47,8 @@ private:
     QStringView entryText(std::size_t entry) const;
     // Position in the query of its character that occurs least often in the texts.
     qsizetype rarestCharacter(const QString& query) const;
-    // Sets found[entry] for every entry whose text contains the query.
-    void markContaining(const QString& query, qsizetype anchor, std::vector<char>& found) const;
+    // Sets found[entry] for every entry whose text contains the query, and where it is first.
+    void markContaining(const QString& query, qsizetype anchor, std::vector<char>& found);
 
     // The texts one after another; entry i is [offsets_[i], offsets_[i + 1]).
     QString text_;
@@ -56,6 +56,7 @@ private:
     QHash<char16_t, quint32> characterCounts_;
     std::vector<char> match_;
     std::vector<int> matches_;
+    std::vector<qsizetype> firstAt_; // where a matching entry's text first holds the query
     QString query_;
     int examined_ = 0;
 };
