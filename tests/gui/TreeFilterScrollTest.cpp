@@ -85,7 +85,22 @@ TEST_F(TreeFilterScrollTest, SelectionMovedOnAHiddenTreeIsInSightOnceItIsShown) 
     tabs.setCurrentIndex(0);
     QApplication::processEvents();
     EXPECT_TRUE(selectedInSight());
-    // Back on the other tab and again here: nothing is scrolled that the user did not ask for.
+}
+
+TEST_F(TreeFilterScrollTest, EmptiedOnAHiddenTreeTheChosenNodeIsInSightOnceItIsShown) {
+    // Chosen while filtering, far down the whole tree; the field is emptied on another tab.
+    selectLastAndType(QStringLiteral("9"));
+    page->selectNode(node(QStringLiteral("База 199")), true);
+    QApplication::processEvents();
+    tabs.setCurrentIndex(1);
+    QApplication::processEvents();
+    filter->applyFilter(QString());
+    QApplication::processEvents();
+    ASSERT_EQ(page->selectedNode(), node(QStringLiteral("База 199")));
+    tabs.setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(selectedInSight());
+    // Shown once more: it stays where the user left it.
     const int scrolled = page->treeView()->verticalScrollBar()->value();
     tabs.setCurrentIndex(1);
     QApplication::processEvents();
