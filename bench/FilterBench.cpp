@@ -1,9 +1,13 @@
 // The instant filter on 10,000 infobases across the three generations: the time from one more
 // typed character to narrowed trees and history. Two figures per keystroke:
 //   core:   the three trees' and the history's narrowing (what must be found and changed);
-//   window: the same through the window's tree pages and its history list of 10,000 rows, all
-//           four side by side (offscreen, 1600x900: more rows painted than in the window, which
-//           shows one of them), including the views' layout and painting after the keystroke.
+//   window: the same through the window's tree pages and its history list of 10,000 rows, in
+//           four tabs as the window has them (offscreen, 1600x900: more rows painted than in
+//           the window's usual size), including the views' layout and painting after the
+//           keystroke. Every keystroke narrows all four lists, as in the window, but only the
+//           current tab is on screen: the texts are typed twice, once on the 8.3 tree's tab and
+//           once on the history's (the list with the most columns painted), and the figures
+//           cover both.
 // Run: build-bench/bin/velmora_bench_filter (a Release tree with -DVELMORA_BENCH=ON).
 // Prints the median, the 90th percentile and the worst keystroke; the goal is one frame (16 ms).
 #include "CatalogueGenerator.h"
@@ -23,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -175,23 +180,26 @@ int main(int argc, char** argv) {
     {
         QWidget window;
         auto* layout = new QHBoxLayout(&window);
+        auto* tabs = new QTabWidget(&window);
+        layout->addWidget(tabs);
         std::vector<gui::InfobaseTreePage*> pages;
         std::vector<gui::TreeFilterView*> views;
         const catalogue::CatalogueSettings settings{};
-        for (int v : {81, 82, 83}) {
+        // The window's order of tabs: 8.3, 8.2, 8.1, the history.
+        for (int v : {83, 82, 81}) {
             // As in the window: the filter exists before the fill, which has it read the search
             // texts once the fill is done.
-            auto* page = new gui::InfobaseTreePage(v, &window);
-            layout->addWidget(page);
+            auto* page = new gui::InfobaseTreePage(v, tabs);
+            tabs->addTab(page, QStringLiteral("1C:v8.%1").arg(v % 10));
             views.push_back(new gui::TreeFilterView(page));
             page->TreeFill(settings);
             pages.push_back(page);
         }
         // The window's own history list with a row for every infobase (a history of 10,000
         // starts, newest first); its filter reads the rows' search texts at each rebuild.
-        auto* list = new gui::HistoryList(nullptr, &window);
+        auto* list = new gui::HistoryList(nullptr, tabs);
         gui::HistoryListFilter history(list);
-        layout->addWidget(list);
+        const int historyTab = tabs->addTab(list, QStringLiteral("История"));
         std::vector<favorites::HistoryRow> historyRows;
         const QDateTime newest = QDateTime::currentDateTime();
         for (const auto& row : rows)
@@ -208,19 +216,23 @@ int main(int argc, char** argv) {
         std::printf("window   first show with the search texts read: %.3f ms (cpu %.3f ms)\n",
                     shown.wall[0], shown.cpu[0]);
         Stats typing, clearing, narrowingTrees, narrowingHistory, drawing;
-        typeAll(
-            [&](const QString& text) {
-                timed(
-                    [&] {
-                        for (auto* view : views)
-                            view->applyFilter(text);
-                    },
-                    narrowingTrees, current);
-                timed([&] { history.applyFilter(text); }, narrowingHistory, current);
-                // The layout and painting of the narrowed views.
-                timed([] { QApplication::processEvents(); }, drawing, current);
-            },
-            typing, clearing);
+        for (const int tab : {0, historyTab}) {
+            tabs->setCurrentIndex(tab);
+            QApplication::processEvents();
+            typeAll(
+                [&](const QString& text) {
+                    timed(
+                        [&] {
+                            for (auto* view : views)
+                                view->applyFilter(text);
+                        },
+                        narrowingTrees, current);
+                    timed([&] { history.applyFilter(text); }, narrowingHistory, current);
+                    // The layout and painting of the narrowed views.
+                    timed([] { QApplication::processEvents(); }, drawing, current);
+                },
+                typing, clearing);
+        }
         typing.print("window");
         clearing.print("clear");
         std::printf("of which, over all keystrokes and clearings:\n");

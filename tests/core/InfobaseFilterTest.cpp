@@ -100,6 +100,49 @@ TEST(InfobaseFilter, NarrowsWithinThePreviousMatchesWhenTheTextGrows) {
     EXPECT_TRUE(index.isMatch(1));
 }
 
+// The narrowing finds exactly the texts that contain the query, wherever the query's first
+// character occurs (repeated, overlapping, at the very end, past the point where the query no
+// longer fits, never across two texts), growing at either end and starting afresh.
+TEST(InfobaseFilter, NarrowingFindsExactlyTheTextsThatContainTheQuery) {
+    const std::vector<QString> texts = {QStringLiteral("aaab"),
+                                        QStringLiteral("abab"),
+                                        QStringLiteral("ab"),
+                                        QStringLiteral("b"),
+                                        QStringLiteral("aabaab"),
+                                        QStringLiteral("xaba"),
+                                        QStringLiteral("база 9\u0001srvr=\"s9\"\u0001id9"),
+                                        QStringLiteral("база 99"),
+                                        QStringLiteral("9 база"),
+                                        QStringLiteral(""),
+                                        QStringLiteral("ба ба база"),
+                                        QStringLiteral("a\U0001F600b"),
+                                        QStringLiteral("\U0001F600"),
+                                        QStringLiteral("zzzzab")};
+    const char* const queries[] = {
+        "a",           "aa",     "aab", "aaab", "aaaab", "ab",  "aba",        "b",
+        "баз",         "база 9", "9",   " ",    "ба б",  "zab", "\U0001F600", "a\U0001F600",
+        "\U0001F600b", "bb",     "q",   "abq",  "2b",    "abb", "9б",         "ab\U0001F600"};
+    SearchIndex index;
+    index.reset(texts);
+    for (const char* query : queries) {
+        // Each query from scratch and grown by a character at its end or at its start.
+        const QString q = QString::fromUtf8(query);
+        for (const QString& before : {QString(), q.left(q.size() - 1), q.mid(1)}) {
+            index.narrow(before);
+            index.narrow(q);
+            std::vector<int> expected;
+            for (int i = 0; i < static_cast<int>(texts.size()); ++i)
+                if (texts[static_cast<std::size_t>(i)].contains(q))
+                    expected.push_back(i);
+            EXPECT_EQ(index.matches(), expected)
+                << query << " after \"" << before.toStdString() << '"';
+            for (int i = 0; i < index.size(); ++i)
+                EXPECT_EQ(index.isMatch(i), std::count(expected.begin(), expected.end(), i) == 1)
+                    << query << ' ' << i;
+        }
+    }
+}
+
 TEST(InfobaseFilter, FilteredTabCaption) {
     EXPECT_EQ(FilteredTabCaption("1C:v8.3 (120)", 4, 120), QStringLiteral("1C:v8.3 (4 из 120)"));
     EXPECT_EQ(FilteredTabCaption("1C:8.3", 0, 0), QStringLiteral("1C:8.3 (0 из 0)"));
@@ -234,6 +277,20 @@ TEST_F(TreeFilterTest, ReportsOnlyTheChangesTheViewNeeds) {
                             [&](const auto& c) { return c.node == sub && c.shown; }));
     EXPECT_TRUE(std::any_of(changes.begin(), changes.end(),
                             [&](const auto& c) { return c.node == zup && c.shown; }));
+}
+
+TEST_F(TreeFilterTest, ParentsAreTheNodesWithChildrenInTreeOrder) {
+    std::vector<const TreeNode*> parents;
+    for (const int position : filter.parents())
+        parents.push_back(filter.nodes()[static_cast<std::size_t>(position)]);
+    EXPECT_EQ(parents, (Shown{favorites, root, office, sub, removed}));
+    // A group that lost its last member is no longer one after the next reading.
+    favorites->removeChild(0);
+    filter.index(tree);
+    parents.clear();
+    for (const int position : filter.parents())
+        parents.push_back(filter.nodes()[static_cast<std::size_t>(position)]);
+    EXPECT_EQ(parents, (Shown{root, office, sub, removed}));
 }
 
 TEST_F(TreeFilterTest, AllGivesEveryNodeItsState) {

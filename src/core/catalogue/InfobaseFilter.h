@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -32,7 +33,7 @@ public:
     // Narrows to the entries containing a folded query (FilterQuery); an empty query keeps all.
     void narrow(const QString& query);
 
-    int size() const { return static_cast<int>(texts_.size()); }
+    int size() const { return static_cast<int>(offsets_.size()) - 1; }
     const QString& query() const { return query_; }
     bool isMatch(int entry) const { return match_[static_cast<std::size_t>(entry)] != 0; }
     // The matching entries in ascending order.
@@ -43,10 +44,19 @@ public:
 
 private:
     void matchAll();
+    QStringView entryText(std::size_t entry) const;
+    // Position in the query of its character that occurs least often in the texts.
+    qsizetype rarestCharacter(const QString& query) const;
+    // Sets found[entry] for every entry whose text contains the query, and where it is first.
+    void markContaining(const QString& query, qsizetype anchor, std::vector<char>& found);
 
-    std::vector<QString> texts_;
+    // The texts one after another; entry i is [offsets_[i], offsets_[i + 1]).
+    QString text_;
+    std::vector<qsizetype> offsets_{0};
+    QHash<char16_t, quint32> characterCounts_;
     std::vector<char> match_;
     std::vector<int> matches_;
+    std::vector<qsizetype> firstAt_; // where a matching entry's text first holds the query
     QString query_;
     int examined_ = 0;
 };

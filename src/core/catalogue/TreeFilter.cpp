@@ -27,6 +27,7 @@ void TreeFilter::index(const DataTree& tree) {
     nodes_.clear();
     positions_.clear();
     parent_.clear();
+    parents_.clear();
     entryNode_.clear();
     counted_.clear();
     total_ = 0;
@@ -38,6 +39,8 @@ void TreeFilter::index(const DataTree& tree) {
         nodes_.push_back(&node);
         const int parentPosition = positions_.value(node.parent, -1);
         parent_.push_back(parentPosition);
+        if (!node.children.empty())
+            parents_.push_back(position);
         belowRoot.push_back(parentPosition < 0
                                 ? isListRoot(node)
                                 : belowRoot[static_cast<std::size_t>(parentPosition)]);

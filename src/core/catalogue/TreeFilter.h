@@ -34,6 +34,9 @@ public:
     bool active() const { return !search_.query().isEmpty(); }
     // Nodes in tree order, parents before children.
     const std::vector<const TreeNode*>& nodes() const { return nodes_; }
+    // Positions of the nodes that have children (the ones a view can expand), in tree order: a
+    // few hundred among thousands of nodes.
+    const std::vector<int>& parents() const { return parents_; }
     bool isShown(int position) const { return shown_[static_cast<std::size_t>(position)] != 0; }
     // Position of a node in nodes(), -1 when it was not in the tree indexed.
     int positionOf(const TreeNode* node) const { return positions_.value(node, -1); }
@@ -48,6 +51,7 @@ private:
     std::vector<const TreeNode*> nodes_;
     QHash<const TreeNode*, int> positions_;
     std::vector<int> parent_;     // position of each node's parent, -1 at the top level
+    std::vector<int> parents_;    // positions of the nodes with children
     std::vector<int> entryNode_;  // search entry -> node position
     std::vector<char> counted_;   // search entry below the list root
     std::vector<char> shown_;     // wanted state by node position

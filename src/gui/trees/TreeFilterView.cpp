@@ -16,6 +16,7 @@ TreeFilterView::TreeFilterView(InfobaseTreePage* page)
     : FilterTarget(page)
     , page_(page) {
     setObjectName(QStringLiteral("TreeFilter%1").arg(page->v8Version()));
+    page->treeView()->installEventFilter(this);
     DataTreeModel* model = page->model();
     // A caption or picture that changes in place does not move a node: only changes of the
     // tree's shape make the filter read it again.
@@ -140,9 +141,9 @@ void TreeFilterView::expandShownGroups() {
     const DataTreeModel* model = page_->model();
     QTreeView* view = page_->treeView();
     const auto& nodes = filter_.nodes();
-    for (std::size_t i = 0; i < nodes.size(); ++i)
-        if (!nodes[i]->children.empty() && filter_.isShown(static_cast<int>(i)))
-            view->expand(model->indexOf(nodes[i]));
+    for (const int position : filter_.parents())
+        if (filter_.isShown(position))
+            view->expand(model->indexOf(nodes[static_cast<std::size_t>(position)]));
 }
 
 void TreeFilterView::keepSelectionShown() {
@@ -180,9 +181,11 @@ void TreeFilterView::saveExpansion() {
     expanded_.clear();
     const DataTreeModel* model = page_->model();
     const QTreeView* view = page_->treeView();
-    for (const TreeNode* node : filter_.nodes())
-        if (!node->children.empty() && view->isExpanded(model->indexOf(node)))
+    for (const int position : filter_.parents()) {
+        const TreeNode* node = filter_.nodes()[static_cast<std::size_t>(position)];
+        if (view->isExpanded(model->indexOf(node)))
             expanded_.insert(node);
+    }
     expansionSaved_ = true;
     refilledWhileActive_ = false;
 }
@@ -213,14 +216,23 @@ void TreeFilterView::restoreExpansion() {
 
 void TreeFilterView::scrollToSelected() {
     // Scrolling at once would lay the whole tree out before the next change of the same
-    // keystroke; once the view has laid itself out, it is cheap.
+    // keystroke; once the view has laid itself out, it is cheap. A tree on a tab not in sight
+    // lays itself out only when asked: it scrolls when it is shown, to the node selected then.
     QMetaObject::invokeMethod(
         this,
-        [view = QPointer<QTreeView>(page_->treeView())] {
-            if (view && view->currentIndex().isValid())
+        [this] {
+            QTreeView* view = page_->treeView();
+            scrollPending_ = !view->isVisible();
+            if (!scrollPending_ && view->currentIndex().isValid())
                 view->scrollTo(view->currentIndex());
         },
         Qt::QueuedConnection);
+}
+
+bool TreeFilterView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && scrollPending_ && watched == page_->treeView())
+        scrollToSelected();
+    return FilterTarget::eventFilter(watched, event);
 }
 
 } // namespace velmora::gui

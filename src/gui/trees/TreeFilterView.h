@@ -32,6 +32,7 @@ public:
 
 protected:
     void customEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     static constexpr QEvent::Type kRefresh = static_cast<QEvent::Type>(QEvent::User + 1);
@@ -65,6 +66,8 @@ private:
     catalogue::TreeNode* selectedBefore_ = nullptr;
     catalogue::TreeNode* placed_ = nullptr;
     bool selectionMoved_ = false;
+    // The selected node is to be brought into sight once the tree is shown.
+    bool scrollPending_ = false;
 };
 
 } // namespace velmora::gui
