@@ -37,6 +37,8 @@ struct FillOptions {
     QString infobaseSettingsFile;  // the generation's "ibases8x.ini"
     bool showDelConfigs = false;   // add the removed-configurations group
     bool measureCacheSizes = true; // false: CASHESIZE stays 0, see FillResult::pendingSizes
+
+    bool operator==(const FillOptions&) const = default;
 };
 
 // A cache folder whose size belongs in a node's CASHESIZE.
