@@ -15,6 +15,7 @@
 #include "core/settings/ProgramSettings.h"
 #include "core/settings/SettingsLocation.h"
 #include "core/settings/StartupFiles.h"
+#include "platform/FreedMemory.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -45,6 +46,9 @@ void TFormMain::startTreePrefill() {
 void TFormMain::endTreePrefill() {
     trees_->usePrefill(nullptr);
     prefill_.reset();
+    // The lists were read and grouped on another thread, whose allocator arena keeps what they
+    // freed; the window would otherwise hold that for the rest of its life.
+    platform::returnFreedMemory();
 }
 
 void TFormMain::applyCaption() {
