@@ -122,6 +122,13 @@ TEST(CatalogueTreePrefill, OtherOptionsOrChangedFilesAreLeftToTheCaller) {
                              "\xEF\xBB\xBF" + section("Новая", "Srvr=\"s\";", kGuidA, "/"));
              return f.options(83);
          }},
+        {"list file rewritten at once to the same size", 83,
+         [](Fixture& f) {
+             QByteArray bytes = f.box.readFile("~/.1C/1cestart/ibases.v8i");
+             bytes.replace(QString("Бухгалтерия").toUtf8(), QString("Бухгалтериб").toUtf8());
+             f.box.writeFile("~/.1C/1cestart/ibases.v8i", bytes);
+             return f.options(83);
+         }},
         {"settings file changed", 83,
          [](Fixture& f) {
              f.box.writeFile("~/.config/1CVelmora/ibases83.ini", "");

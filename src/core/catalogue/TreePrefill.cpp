@@ -1,7 +1,7 @@
 #include "TreePrefill.h"
 
-#include <QDateTime>
-#include <QFileInfo>
+#include <QFile>
+#include <QHashFunctions>
 
 namespace velmora::catalogue {
 
@@ -28,13 +28,14 @@ TreePrefill::FileStamp TreePrefill::stampOf(const QString& fileName) {
     FileStamp stamp;
     if (fileName.isEmpty())
         return stamp;
-    const QFileInfo info(fileName);
-    stamp.exists = info.exists();
-    if (!stamp.exists)
+    QFile file(fileName);
+    stamp.exists = file.exists();
+    if (!stamp.exists || !file.open(QIODevice::ReadOnly))
         return stamp;
-    stamp.size = info.size();
-    stamp.modified = info.lastModified().toMSecsSinceEpoch();
-    stamp.changed = info.metadataChangeTime().toMSecsSinceEpoch();
+    const QByteArray bytes = file.readAll();
+    stamp.readable = file.error() == QFileDevice::NoError;
+    stamp.size = bytes.size();
+    stamp.hash = qHash(bytes);
     return stamp;
 }
 
@@ -47,7 +48,6 @@ void TreePrefill::work() {
                 break;
             options = slots_[i].options;
         }
-        // Stamped before the reading: a change made while the fill runs is seen at the take.
         const FileStamp listFile = stampOf(options.listFile);
         const FileStamp settingsFile = stampOf(options.infobaseSettingsFile);
         std::optional<FillResult> result;
@@ -57,6 +57,10 @@ void TreePrefill::work() {
             // The caller's own fill meets the same failure and reports it.
             result.reset();
         }
+        // A file changed while it was read leaves the tree to the caller.
+        if (stampOf(options.listFile) != listFile ||
+            stampOf(options.infobaseSettingsFile) != settingsFile)
+            result.reset();
         const std::lock_guard lock(mutex_);
         slots_[i].listFile = listFile;
         slots_[i].settingsFile = settingsFile;

@@ -30,12 +30,12 @@ public:
     std::optional<FillResult> take(const FillOptions& options);
 
 private:
-    // What a file looked like: a change of its content, size or existence changes the stamp.
+    // What a file held: its content, not its time, which a quick rewrite may leave unchanged.
     struct FileStamp {
         bool exists = false;
+        bool readable = false;
         qint64 size = -1;
-        qint64 modified = 0;
-        qint64 changed = 0;
+        size_t hash = 0;
         bool operator==(const FileStamp&) const = default;
     };
     struct Slot {
