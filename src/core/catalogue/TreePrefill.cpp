@@ -30,12 +30,16 @@ TreePrefill::FileStamp TreePrefill::stampOf(const QString& fileName) {
         return stamp;
     QFile file(fileName);
     stamp.exists = file.exists();
-    if (!stamp.exists || !file.open(QIODevice::ReadOnly))
+    if (!stamp.exists || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return stamp;
-    const QByteArray bytes = file.readAll();
+    // Read in pieces: a list of several megabytes is not held a second time.
+    char piece[64 * 1024];
+    stamp.size = 0;
+    for (qint64 got; (got = file.read(piece, sizeof piece)) > 0;) {
+        stamp.hash = qHash(QByteArrayView(piece, got), stamp.hash);
+        stamp.size += got;
+    }
     stamp.readable = file.error() == QFileDevice::NoError;
-    stamp.size = bytes.size();
-    stamp.hash = qHash(bytes);
     return stamp;
 }
 
