@@ -1,6 +1,8 @@
 #include "core/catalogue/TreePrefill.h"
+#include "support/PipeWatchdog.h"
 #include "support/Sandbox.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -156,4 +158,15 @@ TEST(CatalogueTreePrefill, DroppedBeforeAnyTakeEndsItsWorker) {
     for (int i = 0; i < 3; ++i)
         TreePrefill({f.options(83), f.options(82), f.options(81)});
     SUCCEED();
+}
+
+TEST(CatalogueTreePrefill, APipeInPlaceOfTheListIsNeitherWaitedForNorVouchedFor) {
+    Fixture f;
+    QFile::remove(f.list);
+    velmora::test::PipeWatchdog pipe(f.list);
+    ASSERT_TRUE(pipe.made());
+    TreePrefill prefill({f.options(83)});
+    EXPECT_FALSE(prefill.take(f.options(83)).has_value());
+    pipe.finish();
+    EXPECT_FALSE(pipe.rescued()) << "the fill made ahead waited for a writer";
 }

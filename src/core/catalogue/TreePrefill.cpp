@@ -1,6 +1,8 @@
 #include "TreePrefill.h"
 
-#include <QFile>
+#include "core/catalogue/ListFileReader.h"
+#include "core/io/FileRead.h"
+
 #include <QHashFunctions>
 
 namespace velmora::catalogue {
@@ -28,18 +30,15 @@ TreePrefill::FileStamp TreePrefill::stampOf(const QString& fileName) {
     FileStamp stamp;
     if (fileName.isEmpty())
         return stamp;
-    QFile file(fileName);
-    stamp.exists = file.exists();
-    if (!stamp.exists || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return stamp;
-    // Read in pieces: a list of several megabytes is not held a second time.
-    char piece[64 * 1024];
-    stamp.size = 0;
-    for (qint64 got; (got = file.read(piece, sizeof piece)) > 0;) {
-        stamp.hash = qHash(QByteArrayView(piece, got), stamp.hash);
-        stamp.size += got;
+    // The readers' own reader: a folder, a named pipe or a runaway file is refused on the open
+    // descriptor, never waited for.
+    const io::FileBytes read = io::readFile(fileName, kMaxListFileSize);
+    stamp.exists = read.status != io::ReadStatus::Missing;
+    stamp.readable = read.status == io::ReadStatus::Read;
+    if (stamp.readable) {
+        stamp.size = read.bytes.size();
+        stamp.hash = qHash(read.bytes);
     }
-    stamp.readable = file.error() == QFileDevice::NoError;
     return stamp;
 }
 
@@ -87,7 +86,12 @@ std::optional<FillResult> TreePrefill::take(const FillOptions& options) {
         ready_.wait(lock, [&slot] { return slot.done; });
         std::optional<FillResult> result = std::move(slot.result);
         slot.result.reset();
-        if (!result || slot.listFile != stampOf(options.listFile) ||
+        // A file that is there but could not be read has no content to compare.
+        const auto unusable = [](const FileStamp& stamp) {
+            return stamp.exists && !stamp.readable;
+        };
+        if (!result || unusable(slot.listFile) || unusable(slot.settingsFile) ||
+            slot.listFile != stampOf(options.listFile) ||
             slot.settingsFile != stampOf(options.infobaseSettingsFile))
             return std::nullopt;
         return result;

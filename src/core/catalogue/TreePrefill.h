@@ -31,6 +31,7 @@ public:
 
 private:
     // What a file held: its content, not its time, which a quick rewrite may leave unchanged.
+    // A file that is there but unreadable (a pipe, too large, ...) is never vouched for.
     struct FileStamp {
         bool exists = false;
         bool readable = false;
