@@ -1,7 +1,6 @@
 #include "TreePrefill.h"
 
-#include "core/catalogue/ListFileReader.h"
-#include "core/io/FileRead.h"
+#include "platform/StreamFile.h"
 
 #include <QHashFunctions>
 
@@ -30,15 +29,21 @@ TreePrefill::FileStamp TreePrefill::stampOf(const QString& fileName) {
     FileStamp stamp;
     if (fileName.isEmpty())
         return stamp;
-    // The readers' own reader: a folder, a named pipe or a runaway file is refused on the open
-    // descriptor, never waited for.
-    const io::FileBytes read = io::readFile(fileName, kMaxListFileSize);
-    stamp.exists = read.status != io::ReadStatus::Missing;
-    stamp.readable = read.status == io::ReadStatus::Read;
-    if (stamp.readable) {
-        stamp.size = read.bytes.size();
-        stamp.hash = qHash(read.bytes);
+    // Read in pieces, so that a list of several megabytes is not held a second time; a folder,
+    // a named pipe or a device in the file's place is refused at once, never waited for.
+    platform::InputFile file;
+    const platform::FileState state = file.open(fileName);
+    stamp.exists = state != platform::FileState::Missing;
+    if (state != platform::FileState::Read)
+        return stamp;
+    char piece[64 * 1024];
+    qint64 got = 0;
+    stamp.size = 0;
+    while ((got = file.read(piece, sizeof piece)) > 0) {
+        stamp.hash = qHash(QByteArrayView(piece, got), stamp.hash);
+        stamp.size += got;
     }
+    stamp.readable = got == 0;
     return stamp;
 }
 
