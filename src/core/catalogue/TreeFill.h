@@ -48,6 +48,8 @@ struct FillOptions {
     // The list file as ReadListFile has already read it (several generations share one file);
     // when null, the fill reads listFile itself.
     std::shared_ptr<const ListReadResult> listRead;
+
+    bool operator==(const FillOptions&) const = default;
 };
 
 // A cache folder whose size belongs in a node's CASHESIZE.

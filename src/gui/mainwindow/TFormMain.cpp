@@ -10,6 +10,8 @@
 #include "gui/updates/UpdateChecks.h"
 #include "gui/widgets/ElidedLabel.h"
 
+#include "core/catalogue/TreePrefill.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -53,8 +55,10 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     , sink_(std::make_unique<MessageBoxSink>(this)) {
     setObjectName(QStringLiteral("TFormMain"));
     setMessageSink(sink_.get());
+    startTreePrefill();
     buildFrame();
     trees_ = new InfobaseTrees(this, areaPlaces(), settingsPage_);
+    trees_->usePrefill(prefill_.get());
     setupEndOfSession();
     buildTray();
     buildServiceMenu();

@@ -37,7 +37,8 @@ class JobQueue;
 }
 namespace velmora::catalogue {
 struct TreeNode;
-}
+class TreePrefill;
+} // namespace velmora::catalogue
 
 namespace velmora::gui {
 
@@ -363,6 +364,10 @@ private:
     // At the first show: the shown tab's tree, then (after the window's repaint) the others.
     void fillShownTreeFirst();
     static constexpr QEvent::Type kFillOtherTrees = static_cast<QEvent::Type>(QEvent::User + 1);
+    // The three trees as stored are read and grouped on a worker thread while the window is
+    // built; the first fills take them when nothing they depend on has changed since.
+    void startTreePrefill();
+    void endTreePrefill();
 
     // Closing.
     bool FormCloseQuery();
@@ -409,6 +414,7 @@ private:
     void ComboSizeFontExit();
 
     std::unique_ptr<MessageBoxSink> sink_;
+    std::unique_ptr<catalogue::TreePrefill> prefill_;
     InfobaseTrees* trees_ = nullptr;
     UpdateChecks* updateChecks_ = nullptr;
     platform::TerminationSignals* terminationSignals_ = nullptr;

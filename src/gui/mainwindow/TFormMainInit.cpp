@@ -4,12 +4,18 @@
 #include "gui/apps/AppsPage.h"
 #include "gui/settings/SettingsPage.h"
 #include "gui/tray/Tray.h"
+#include "gui/trees/InfobaseTrees.h"
+
+#include "core/catalogue/Generation.h"
+#include "core/catalogue/TreePrefill.h"
 
 #include "core/diag/EventLog.h"
 #include "core/diag/Failure.h"
 #include "core/settings/AppVersion.h"
+#include "core/settings/ProgramSettings.h"
 #include "core/settings/SettingsLocation.h"
 #include "core/settings/StartupFiles.h"
+#include "platform/FreedMemory.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -17,6 +23,33 @@
 #include <QTabWidget>
 
 namespace velmora::gui {
+
+void TFormMain::startTreePrefill() {
+    // The options as stored: InitForm loads the same ones into the settings page, and a fill
+    // whose options or files turn out different is simply done again. The portable mode is not
+    // known yet; in it the settings file named here is not the one the fills use.
+    const settings::ProgramSettings stored =
+        settings::loadProgramSettings(settings::GetSettingsFile(settings::DefaultFile));
+    const catalogue::CatalogueSettings catalogueSettings = catalogue::FromProgramSettings(stored);
+    // The default tab (0 the 8.3 list, 1 the 8.2 list, 2 the 8.1 list) is shown and filled
+    // first, then the others in the order of fillUnfilledTrees.
+    const int shown = stored.v8version == 0 ? 83 : stored.v8version == 2 ? 81 : 82;
+    std::vector<catalogue::FillOptions> fills{catalogue::MakeFillOptions(shown, catalogueSettings)};
+    for (int v8Version : catalogue::kGenerations)
+        if (v8Version != shown)
+            fills.push_back(catalogue::MakeFillOptions(v8Version, catalogueSettings));
+    for (catalogue::FillOptions& options : fills)
+        options.measureCacheSizes = false;
+    prefill_ = std::make_unique<catalogue::TreePrefill>(std::move(fills));
+}
+
+void TFormMain::endTreePrefill() {
+    trees_->usePrefill(nullptr);
+    prefill_.reset();
+    // The lists were read and grouped on another thread, whose allocator arena keeps what they
+    // freed; the window would otherwise hold that for the rest of its life.
+    platform::returnFreedMemory();
+}
 
 void TFormMain::applyCaption() {
     QString caption = QStringLiteral("Velmora - ") + settings::GetAppVersion();

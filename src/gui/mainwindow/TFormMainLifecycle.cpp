@@ -89,6 +89,8 @@ void TFormMain::customEvent(QEvent* event) {
     if (event->type() == kFillOtherTrees) {
         if (isVisible())
             fillUnfilledTrees();
+        // Trees filled later (a window hidden before this) read their lists afresh.
+        endTreePrefill();
         return;
     }
     QMainWindow::customEvent(event);

@@ -6,6 +6,7 @@
 #include "gui/widgets/PlainText.h"
 
 #include "core/catalogue/TreeFill.h"
+#include "core/catalogue/TreePrefill.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -193,12 +194,15 @@ void InfobaseTreePage::TreeClear() {
     emit selectedNodeChanged(nullptr);
 }
 
-QString InfobaseTreePage::TreeFill(const catalogue::CatalogueSettings& settings) {
+QString InfobaseTreePage::TreeFill(const catalogue::CatalogueSettings& settings,
+                                   catalogue::TreePrefill* prefill) {
     TreeClear();
     catalogue::FillOptions options = catalogue::MakeFillOptions(v8Version_, settings);
     options.listFile = listFile_.isEmpty() ? options.listFile : listFile_;
     options.measureCacheSizes = false;
-    catalogue::FillResult result = catalogue::TreeFill(options);
+    std::optional<catalogue::FillResult> ready =
+        prefill ? prefill->take(options) : std::optional<catalogue::FillResult>();
+    catalogue::FillResult result = ready ? std::move(*ready) : catalogue::TreeFill(options);
 
     treeView_->setUpdatesEnabled(false);
     model_->setTree(std::move(result.tree));

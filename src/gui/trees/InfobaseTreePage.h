@@ -16,6 +16,10 @@ class QLabel;
 class QToolButton;
 class QTreeView;
 
+namespace velmora::catalogue {
+class TreePrefill;
+}
+
 namespace velmora::gui {
 
 class DataTreeModel;
@@ -46,8 +50,10 @@ public:
 
     // Rebuilds the tree from the list file: the tree is cleared, filled, collapsed to its top
     // level and its first node selected; the tab caption is announced when the list file was
-    // found. Returns the error text of a failed fill (empty on success).
-    QString TreeFill(const catalogue::CatalogueSettings& settings);
+    // found. Returns the error text of a failed fill (empty on success). prefill: fills made
+    // ahead, taken instead of reading the list again when one fits.
+    QString TreeFill(const catalogue::CatalogueSettings& settings,
+                     catalogue::TreePrefill* prefill = nullptr);
     void TreeClear();
 
     // The current node: the one the commands for one infobase act on.

@@ -91,9 +91,9 @@ void InfobaseTrees::SetV8iFileNames() {
         page(v)->setListFile(names.forGeneration(v));
 }
 
-void InfobaseTrees::TreeFill(int v8Version) {
+void InfobaseTrees::TreeFill(int v8Version, catalogue::TreePrefill* prefill) {
     InfobaseTreePage* target = page(catalogue::NormalizeGeneration(v8Version));
-    const QString error = target->TreeFill(currentSettings());
+    const QString error = target->TreeFill(currentSettings(), prefill);
     if (!error.isEmpty())
         throw diag::Failure(error);
 }
@@ -101,7 +101,7 @@ void InfobaseTrees::TreeFill(int v8Version) {
 void InfobaseTrees::firstFill(int v8Version, const QString& selectedId) {
     // The settings were loaded after the pages were made: the labels follow them now.
     SetV8iFileNames();
-    TreeFill(v8Version);
+    TreeFill(v8Version, prefill_);
     if (!selectedId.trimmed().isEmpty())
         if (TreeNode* node = page(v8Version)->GetNodeByDataID(selectedId, false))
             page(v8Version)->selectNode(node, true);

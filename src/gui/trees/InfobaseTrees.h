@@ -11,6 +11,10 @@ class QAction;
 class QMenu;
 class QPushButton;
 
+namespace velmora::catalogue {
+class TreePrefill;
+}
+
 namespace velmora::gui {
 
 class InfobaseTabs;
@@ -40,11 +44,15 @@ public:
     catalogue::CatalogueSettings currentSettings() const;
     // Sets the list-file label of each generation.
     void SetV8iFileNames();
-    // Fills a generation's tree; throws with the error text when the fill fails.
-    void TreeFill(int v8Version);
+    // Fills a generation's tree; throws with the error text when the fill fails. prefill: fills
+    // made ahead, taken when one fits.
+    void TreeFill(int v8Version, catalogue::TreePrefill* prefill = nullptr);
     // The first fill of a generation's tree and the reselection of the infobase with the ID
-    // selectedId (the last selected one; empty for none).
+    // selectedId (the last selected one; empty for none). The fills made ahead (usePrefill) serve
+    // it when one fits.
     void firstFill(int v8Version, const QString& selectedId);
+    // Fills made ahead of the first fills while the window was built (null: none any more).
+    void usePrefill(catalogue::TreePrefill* prefill) { prefill_ = prefill; }
     // Re-reads the list-file names and refills the tree of the active tab (the 8.2 tree on the
     // history tab), keeping the selected position.
     void TreeRefresh();
@@ -70,6 +78,7 @@ private:
     InfobaseTabs* tabs_;
     AreaPlaces places_;
     SettingsPage* settings_;
+    catalogue::TreePrefill* prefill_ = nullptr;
     std::array<InfobaseTreePage*, 3> pages_{}; // 81, 82, 83
     QAction* v8Refresh_ = nullptr;
     QPushButton* sButOpenCacheFolder_ = nullptr;
