@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace velmora::test {
 
@@ -23,7 +24,9 @@ private:
 
     QString path_;
     bool active_ = false;
-    void* handle_ = nullptr; // Windows: the handle that holds the file
+#ifdef Q_OS_WIN
+    void* handle_ = nullptr; // the handle that holds the file
+#endif
 };
 
 } // namespace velmora::test
