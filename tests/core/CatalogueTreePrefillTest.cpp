@@ -160,6 +160,7 @@ TEST(CatalogueTreePrefill, DroppedBeforeAnyTakeEndsItsWorker) {
     SUCCEED();
 }
 
+#ifndef Q_OS_WIN // named pipes in the file system are Linux's
 TEST(CatalogueTreePrefill, APipeInPlaceOfTheListIsNeitherWaitedForNorVouchedFor) {
     Fixture f;
     QFile::remove(f.list);
@@ -170,3 +171,4 @@ TEST(CatalogueTreePrefill, APipeInPlaceOfTheListIsNeitherWaitedForNorVouchedFor)
     pipe.finish();
     EXPECT_FALSE(pipe.rescued()) << "the fill made ahead waited for a writer";
 }
+#endif
