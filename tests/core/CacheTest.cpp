@@ -62,6 +62,18 @@ TEST_P(RelativeLocation, IsPassedOver) {
 INSTANTIATE_TEST_SUITE_P(Values, RelativeLocation,
                          ::testing::Values(".", "..", "data", "./x", "~/x", " /x", "..\\x"));
 
+// The system would cut a name at its first NUL: "/\0tmp" would be the root of the file system, and
+// the caches of every infobase would be measured and cleared there.
+TEST(CacheDataFolders, ALocationWithANulCharacterIsPassedOver) {
+    Sandbox box;
+    for (const QByteArray& value : {QByteArray("/\0tmp", 5), QByteArray("/t\0\0", 4)}) {
+        box.writeFile("~/.1cv8/1C/1cv8/location.cfg", "location=" + value + "\n");
+        EXPECT_EQ(GetV8UserDataFolder(83, 1), box.path("~/.1cv8/1C/1cv8/"));
+        box.writeFile("~/.1cv8/1C/1cv8/location.cfg", "location=/first\nlocation=" + value + "\n");
+        EXPECT_EQ(GetV8UserDataFolder(83, 1), "/first/");
+    }
+}
+
 TEST(CacheDataFolders, TemplatesFolder) {
     Sandbox box;
     EXPECT_EQ(GetTemplatesFolder(81), box.platformRoot() + "/1cv81/tmplts");

@@ -26,6 +26,8 @@ QByteArray readHead(const QString& fileName) {
 // The value of the last "location=" line of location.cfg, each line cut to 80 characters. A
 // value that is not an absolute path is passed over: it would name a folder relative to
 // whatever folder the program happens to run in, and clearing deletes inside the data folder.
+// Nor can a value with a NUL character name a folder: the system would take its name only up to
+// that character, often the root of the file system, and measure or clear another folder.
 QString locationFromConfig(const QString& cfg) {
     QString value;
     for (const QString& raw : text::splitLines(text::decodeUtf8(readHead(cfg)))) {
@@ -34,7 +36,7 @@ QString locationFromConfig(const QString& cfg) {
         if (at < 0)
             continue;
         const QString candidate = line.mid(at + 9);
-        if (QDir::isAbsolutePath(candidate))
+        if (QDir::isAbsolutePath(candidate) && !candidate.contains(QChar(u'\0')))
             value = candidate;
     }
     return value;
