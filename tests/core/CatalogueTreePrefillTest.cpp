@@ -1,4 +1,5 @@
 #include "core/catalogue/TreePrefill.h"
+#include "support/CatalogueBuilder.h"
 #include "support/PipeWatchdog.h"
 #include "support/Sandbox.h"
 
@@ -8,6 +9,7 @@
 #include <functional>
 
 using namespace velmora::catalogue;
+using velmora::test::CatalogueBuilder;
 using velmora::test::Sandbox;
 
 namespace {
@@ -15,15 +17,6 @@ namespace {
 const QString kGuidA = "aaaaaaaa-0000-0000-0000-000000000001";
 const QString kGuidB = "bbbbbbbb-0000-0000-0000-000000000002";
 const QString kOrphan = "dddddddd-0000-0000-0000-000000000004";
-
-QByteArray section(const QString& name, const QString& connect, const QString& id,
-                   const QString& folder, const QString& version = {}) {
-    QString s =
-        "[" + name + "]\r\nConnect=" + connect + "\r\nID=" + id + "\r\nFolder=" + folder + "\r\n";
-    if (!version.isEmpty())
-        s += "Version=" + version + "\r\n";
-    return s.toUtf8();
-}
 
 // Everything a fill hands to the window, one line per node in tree order.
 QStringList dump(const FillResult& r) {
@@ -62,11 +55,18 @@ struct Fixture {
         box.writeFile("~/.config/1CVelmora/ibases83.ini",
                       "\xEF\xBB\xBF[" + kGuidA.toUpper().toUtf8() +
                           "]\r\nVersion=3.0.34.12\r\nFavorites=1\r\n");
-        list = box.writeFile("~/.1C/1cestart/ibases.v8i",
-                             "\xEF\xBB\xBF" + section("Отдел", "", "g1", "/") +
-                                 section("Склад", "File=\"" + present + "\";", kGuidA, "/Отдел") +
-                                 section("Бухгалтерия", "Srvr=\"s\";Ref=\"b\";", kGuidB, "/") +
-                                 section("Старая", "Srvr=\"s\";", "old", "/", "8.2.19.130"));
+        list = box.writeFile("~/.1C/1cestart/ibases.v8i", CatalogueBuilder()
+                                                              .bom()
+                                                              .group("Отдел", "g1")
+                                                              .infobase("Склад", kGuidA)
+                                                              .file(present)
+                                                              .folder("/Отдел")
+                                                              .infobase("Бухгалтерия", kGuidB)
+                                                              .server("s", "b")
+                                                              .infobase("Старая", "old")
+                                                              .connect("Srvr=\"s\";")
+                                                              .line("Version", "8.2.19.130")
+                                                              .bytes());
     }
     FillOptions options(int generation, bool showDel = true) const {
         FillOptions o;
@@ -120,8 +120,9 @@ TEST(CatalogueTreePrefill, OtherOptionsOrChangedFilesAreLeftToTheCaller) {
          }},
         {"list file rewritten", 83,
          [](Fixture& f) {
-             f.box.writeFile("~/.1C/1cestart/ibases.v8i",
-                             "\xEF\xBB\xBF" + section("Новая", "Srvr=\"s\";", kGuidA, "/"));
+             f.box.writeFile(
+                 "~/.1C/1cestart/ibases.v8i",
+                 CatalogueBuilder().bom().infobase("Новая", kGuidA).connect("Srvr=\"s\";").bytes());
              return f.options(83);
          }},
         {"list file rewritten at once to the same size", 83,
